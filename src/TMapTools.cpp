@@ -1,10 +1,16 @@
 #include "TMapTools.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "TPointTools.h"
 #include "TTextTools.h"
+#include "TVectorTools.h"
 
 // ---- Grid body and CSV export ----
 
@@ -128,10 +134,6 @@ void TMapTools::Insert(TMap* PtrDest, TMap* PtrSource) {
 }
 
 // ---- Cell arithmetic ----
-
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 namespace {
 namespace algebra {
@@ -457,10 +459,735 @@ long TMapTools::CountValues(const TMap* PtrMap, double DblValue) {
 
 // ---- Downscale, subdivide and bilinear interpolation ----
 
+namespace {
+// 2^31: the smallest count that no longer fits in a 32-bit signed index.
+constexpr double DblCountLimit = 2147483648.0;
+constexpr long LngCountMax = 2147483647;
+
+// An axis of `LngSize` points: the first at `DblFirst` along `ChrAxis`, each next one step
+// further (running sums), with `DblOther` as the other coordinate.
+std::unique_ptr<TAxis> MakeRunningAxis(double DblResolution, long LngSize, double DblFirst,
+                                       double DblStep, double DblOther, char ChrAxis) {
+  auto PtrAxis = std::make_unique<TAxis>(DblResolution, LngSize);
+  double DblValue = DblFirst;
+  for (long LngI = 0; LngI < LngSize; ++LngI) {
+    PtrAxis->SetPoint(
+        LngI, ChrAxis == 'X' ? new TPoint(DblValue, DblOther) : new TPoint(DblOther, DblValue));
+    DblValue += DblStep;
+  }
+  return PtrAxis;
+}
+
+// One sample's lookups run in this order; a failure keeps its place so that the lookups
+// shared by a whole column or row of samples report the same first failure as lookups made
+// sample by sample.
+enum TSampleStage : int {
+  StageResultX,
+  StageResultY,
+  StageResultColumn,
+  StageResultRow,
+  StageSourceX,
+  StageSourceY,
+  StageCentreColumn,
+  StageCentreRow,
+  StageGetX1,
+  StageGetX2,
+  StageGetY1,
+  StageGetY2,
+  StageNone
+};
+
+// Everything about a sample that depends on its x alone (or on its y alone).
+struct TOrdinateSample {
+  double DblOrdinate = 0.0;
+  int IntFailStage = StageNone;
+  const char* ChrFailure = nullptr;
+  long LngResultIndex = 0;  // the result column (row) holding the ordinate
+  long LngGet1 = 0;         // the source columns (rows) whose centres enclose it
+  long LngGet2 = 0;
+  double DblCentre1 = 0.0;  // and those centres
+  double DblCentre2 = 0.0;
+};
+
+TOrdinateSample Failed(TOrdinateSample Sample, int IntStage, const char* ChrFailure) {
+  Sample.IntFailStage = IntStage;
+  Sample.ChrFailure = ChrFailure;
+  return Sample;
+}
+
+// Locates one ordinate of a sample in the result and in the source and picks the enclosing
+// pair of source centres: along X the pair below when the ordinate is at most the centre of
+// its cell; along Y the same on ascending rows, and the pair towards row 0 when the ordinate
+// is above the centre on descending rows.
+TOrdinateSample SampleOrdinate(const TMap& Source, const TMap& Result, double DblOrdinate,
+                               bool BlnX, bool BlnDescending) {
+  const char ChrAxis = BlnX ? 'X' : 'Y';
+  TOrdinateSample Sample;
+  Sample.DblOrdinate = DblOrdinate;
+  try {
+    Sample.LngResultIndex = Result.GetIndex(DblOrdinate, ChrAxis);
+  } catch (const char* ChrText) {
+    return Failed(Sample, BlnX ? StageResultX : StageResultY, ChrText);
+  }
+  const long LngResultDim = BlnX ? Result.MbrLngXDim : Result.MbrLngYDim;
+  if (Sample.LngResultIndex < 0 || Sample.LngResultIndex >= LngResultDim) {
+    return BlnX
+               ? Failed(Sample, StageResultColumn,
+                        "LngX is out of range in TMap::GetPoint (TPoint*)")
+               : Failed(Sample, StageResultRow, "LngY is out of range in TMap::GetPoint (TPoint*)");
+  }
+  long LngIndex = 0;
+  try {
+    LngIndex = Source.GetIndex(DblOrdinate, ChrAxis);
+  } catch (const char* ChrText) {
+    return Failed(Sample, BlnX ? StageSourceX : StageSourceY, ChrText);
+  }
+  const TAxis& Centres = BlnX ? *Source.MbrPtrXAxis : *Source.MbrPtrYAxis;
+  if (LngIndex < 0 || LngIndex >= Centres.GetSize()) {
+    return BlnX ? Failed(Sample, StageCentreColumn,
+                         "LngX is out of range for the X-axis in TMap::GetCoordinates")
+                : Failed(Sample, StageCentreRow,
+                         "LngY is out of range for the Y-axis in TMap::GetCoordinates");
+  }
+  const TPoint* PtrCentre = Centres.GetPoint(LngIndex);
+  const double DblCentre = BlnX ? PtrCentre->MbrDblX : PtrCentre->MbrDblY;
+  const bool BlnPairBefore =
+      (BlnX || !BlnDescending) ? DblOrdinate <= DblCentre : DblOrdinate > DblCentre;
+  Sample.LngGet1 = BlnPairBefore ? LngIndex - 1 : LngIndex;
+  Sample.LngGet2 = BlnPairBefore ? LngIndex : LngIndex + 1;
+  const long LngSourceDim = BlnX ? Source.MbrLngXDim : Source.MbrLngYDim;
+  if (Sample.LngGet1 < 0 || Sample.LngGet1 >= LngSourceDim) {
+    return BlnX ? Failed(Sample, StageGetX1,
+                         "LngGetX1 is out of range in TMapTools::BilinearInterpolate")
+                : Failed(Sample, StageGetY1,
+                         "LngGetY1 is out of range in TMapTools::BilinearInterpolate");
+  }
+  if (Sample.LngGet2 < 0 || Sample.LngGet2 >= LngSourceDim) {
+    return BlnX ? Failed(Sample, StageGetX2,
+                         "LngGetX2 is out of range in TMapTools::BilinearInterpolate")
+                : Failed(Sample, StageGetY2,
+                         "LngGetY2 is out of range in TMapTools::BilinearInterpolate");
+  }
+  const TPoint* PtrFirst = Centres.GetPoint(Sample.LngGet1);
+  const TPoint* PtrSecond = Centres.GetPoint(Sample.LngGet2);
+  Sample.DblCentre1 = BlnX ? PtrFirst->MbrDblX : PtrFirst->MbrDblY;
+  Sample.DblCentre2 = BlnX ? PtrSecond->MbrDblX : PtrSecond->MbrDblY;
+  return Sample;
+}
+}  // namespace
+
+TMap* TMapTools::Downscale(const TMap* PtrMap, double DblResolution) {
+  if (!(DblResolution > 0.0)) throw "New resolution must be > 0.0 in TMapTools::Downscale";
+  const double DblColumns =
+      PtrMap->MbrDblResolution * static_cast<double>(PtrMap->MbrLngXDim) / DblResolution;
+  const double DblRows =
+      PtrMap->MbrDblResolution * static_cast<double>(PtrMap->MbrLngYDim) / DblResolution;
+  // Both counts are cut toward zero; NaN fits no count.
+  if (!(DblColumns < DblCountLimit) || !(DblRows < DblCountLimit)) {
+    throw "Result grid is too large in TMapTools::Downscale";
+  }
+  // A grid without a column or a row has no edges to derive.
+  if (!(DblColumns >= 1.0) || !(DblRows >= 1.0)) throw "Index is out of range in TAxis::GetPoint";
+  const long LngColumns = static_cast<long>(DblColumns);
+  const long LngRows = static_cast<long>(DblRows);
+
+  const TAxis& XEdges = *PtrMap->MbrPtrXAxisInterval;
+  const TAxis& YEdges = *PtrMap->MbrPtrYAxisInterval;
+  const double DblWest = XEdges.GetPoint(0)->MbrDblX;
+  const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
+  const double DblSouth = YEdges.GetPoint(PtrMap->MbrLngYDim)->MbrDblY;
+  const double DblYStep = DblSouth > DblNorth ? DblResolution : -DblResolution;
+
+  auto PtrResult = std::make_unique<TMap>(DblResolution, LngColumns, LngRows);
+  const auto PtrXAxis = MakeRunningAxis(DblResolution, LngColumns, DblWest + DblResolution / 2.0,
+                                        DblResolution, DblNorth, 'X');
+  const auto PtrYAxis =
+      MakeRunningAxis(DblResolution, LngRows, DblNorth + DblYStep / 2.0, DblYStep, DblWest, 'Y');
+  PtrResult->SetXAxis(PtrXAxis.get());
+  PtrResult->SetYAxis(PtrYAxis.get());
+  return PtrResult.release();
+}
+
+TMap* TMapTools::Subdivide(const TMap* PtrMap, int IntFactor) {
+  if (IntFactor <= 0) throw "Subdivision factor must be > 0 in TMapTools::Subdivide";
+  const long LngFactor = IntFactor;
+  const long LngSourceColumns = PtrMap->MbrLngXDim;
+  const long LngSourceRows = PtrMap->MbrLngYDim;
+  if (LngSourceColumns > LngCountMax / LngFactor || LngSourceRows > LngCountMax / LngFactor) {
+    throw "Result grid is too large in TMapTools::Subdivide";
+  }
+  const long LngColumns = LngFactor * LngSourceColumns;
+  const long LngRows = LngFactor * LngSourceRows;
+  const double DblCell = PtrMap->MbrDblResolution / static_cast<double>(IntFactor);
+
+  auto PtrResult = std::make_unique<TMap>(DblCell, LngColumns, LngRows);
+  // The copied cells include the source's no-data cells, so the marker goes with them.
+  PtrResult->MbrDblNoDataValue = PtrMap->MbrDblNoDataValue;
+  const auto SizeFactor = static_cast<std::size_t>(LngFactor);
+  for (long LngY = 0; LngY < LngSourceRows; ++LngY) {
+    const std::size_t SizeFirstRow = SizeFactor * static_cast<std::size_t>(LngY);
+    std::vector<double>& VecFirstRow = PtrResult->MbrVecRows[SizeFirstRow];
+    std::size_t SizeColumn = 0;
+    for (long LngX = 0; LngX < LngSourceColumns; ++LngX) {
+      const double DblValue = PtrMap->GetPointVal(LngX, LngY);
+      for (std::size_t SizeK = 0; SizeK < SizeFactor; ++SizeK) VecFirstRow[SizeColumn++] = DblValue;
+    }
+    // Rows of equal length: assignment copies without allocating.
+    for (std::size_t SizeK = 1; SizeK < SizeFactor; ++SizeK) {
+      PtrResult->MbrVecRows[SizeFirstRow + SizeK] = VecFirstRow;
+    }
+  }
+
+  const TAxis& XEdges = *PtrMap->MbrPtrXAxisInterval;
+  const TAxis& YEdges = *PtrMap->MbrPtrYAxisInterval;
+  const double DblWest = XEdges.GetPoint(0)->MbrDblX;
+  const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
+  const double DblSouth = YEdges.GetPoint(LngSourceRows)->MbrDblY;
+  const double DblYStep = DblSouth <= DblNorth ? -DblCell : DblCell;
+  const auto PtrXEdges = MakeRunningAxis(DblCell, LngColumns + 1, DblWest, DblCell, DblNorth, 'X');
+  const auto PtrYEdges = MakeRunningAxis(DblCell, LngRows + 1, DblNorth, DblYStep, DblWest, 'Y');
+  PtrResult->SetXAxisInterval(PtrXEdges.get());
+  PtrResult->SetYAxisInterval(PtrYEdges.get());
+  return PtrResult.release();
+}
+
+double TMapTools::BilinearInterpolate(double DblQ11, double DblQ21, double DblQ12, double DblQ22,
+                                      double DblX, double DblX1, double DblX2, double DblY,
+                                      double DblY1, double DblY2) {
+  const double DblArea = (DblX2 - DblX1) * (DblY2 - DblY1);
+  return DblQ11 / DblArea * (DblX2 - DblX) * (DblY2 - DblY) +
+         DblQ21 / DblArea * (DblX - DblX1) * (DblY2 - DblY) +
+         DblQ12 / DblArea * (DblX2 - DblX) * (DblY - DblY1) +
+         DblQ22 / DblArea * (DblX - DblX1) * (DblY - DblY1);
+}
+
+void TMapTools::BilinearInterpolate(const TMapPoint* PtrP1, const TMapPoint* PtrP2,
+                                    const TMapPoint* PtrP3, const TMapPoint* PtrP4,
+                                    TMapPoint* PtrP5) {
+  PtrP5->MbrDblValue =
+      BilinearInterpolate(PtrP1->MbrDblValue, PtrP2->MbrDblValue, PtrP3->MbrDblValue,
+                          PtrP4->MbrDblValue, PtrP5->MbrDblX, PtrP1->MbrDblX, PtrP2->MbrDblX,
+                          PtrP5->MbrDblY, PtrP1->MbrDblY, PtrP3->MbrDblY);
+}
+
+TMap* TMapTools::BilinearInterpolate(const TMap* PtrMap, double DblResolution) {
+  if (!(DblResolution > 0.0)) {
+    throw "New resolution cannot be <= 0.0 in TMapTools::BilinearInterpolate";
+  }
+  const TMap& Source = *PtrMap;
+  std::unique_ptr<TMap> PtrResult(Downscale(PtrMap, DblResolution));
+  // The unsampled band keeps the source's marker, so the result declares it.
+  PtrResult->InitValues(Source.MbrDblNoDataValue);
+  PtrResult->MbrDblNoDataValue = Source.MbrDblNoDataValue;
+
+  const TAxis& XEdges = *PtrResult->MbrPtrXAxisInterval;
+  const TAxis& YEdges = *PtrResult->MbrPtrYAxisInterval;
+  const double DblWest = XEdges.GetPoint(0)->MbrDblX;
+  const double DblEast = XEdges.GetPoint(XEdges.GetSize() - 1)->MbrDblX;
+  const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
+  const double DblSouth = YEdges.GetPoint(YEdges.GetSize() - 1)->MbrDblY;
+  const double DblCell = Source.MbrDblResolution;
+  const bool BlnDescending = DblNorth > DblSouth;
+
+  const double DblXEnd = DblEast - DblCell - DblResolution;
+  double DblX = DblWest + DblCell;
+  if (!(DblX <= DblXEnd)) return PtrResult.release();
+
+  // Every column of samples visits the same y values, so their lookups are made once.
+  std::vector<TOrdinateSample> VecRows;
+  const double DblYStep = BlnDescending ? -DblResolution : DblResolution;
+  const double DblYEnd = BlnDescending ? DblSouth + DblCell : DblSouth - DblCell;
+  double DblY = BlnDescending ? DblNorth - DblCell - DblResolution : DblNorth + DblCell;
+  while (true) {
+    VecRows.push_back(SampleOrdinate(Source, *PtrResult, DblY, false, BlnDescending));
+    const double DblNext = DblY + DblYStep;
+    // The y values are gathered before any sample is taken: a step too small to move y ends
+    // the list, since every further sample would repeat this one.
+    if (DblNext == DblY) break;
+    DblY = DblNext;
+    if (BlnDescending ? !(DblY >= DblYEnd) : !(DblY <= DblYEnd)) break;
+  }
+
+  while (true) {
+    const TOrdinateSample Column = SampleOrdinate(Source, *PtrResult, DblX, true, BlnDescending);
+    for (const TOrdinateSample& Row : VecRows) {
+      if (Column.IntFailStage != StageNone || Row.IntFailStage != StageNone) {
+        throw Column.IntFailStage <= Row.IntFailStage ? Column.ChrFailure : Row.ChrFailure;
+      }
+      const double DblQ11 = Source.GetPointVal(Column.LngGet1, Row.LngGet1);
+      const double DblQ21 = Source.GetPointVal(Column.LngGet2, Row.LngGet1);
+      const double DblQ12 = Source.GetPointVal(Column.LngGet1, Row.LngGet2);
+      const double DblQ22 = Source.GetPointVal(Column.LngGet2, Row.LngGet2);
+      PtrResult->SetPoint(
+          Column.LngResultIndex, Row.LngResultIndex,
+          BilinearInterpolate(DblQ11, DblQ21, DblQ12, DblQ22, DblX, Column.DblCentre1,
+                              Column.DblCentre2, Row.DblOrdinate, Row.DblCentre1, Row.DblCentre2));
+    }
+    const double DblNext = DblX + DblResolution;
+    if (DblNext == DblX) break;
+    DblX = DblNext;
+    if (!(DblX <= DblXEnd)) break;
+  }
+  return PtrResult.release();
+}
+
 // ---- Patch and overlay queries ----
+
+namespace {
+// Answers whether a value is in an exclusion list with `TVectorTools::HasValue`, asking it once
+// per distinct value found: HasValue takes the list by value, and asking per cell would copy the
+// list per cell. Callers ask only about values they have not already accepted, never about NaN.
+class TExclusionList {
+ public:
+  explicit TExclusionList(const std::vector<double>& VecValues) : MbrVecValues(VecValues) {}
+
+  bool Holds(double DblValue) {
+    if (MbrVecValues.empty()) return false;
+    if (MbrSetFound.count(DblValue) != 0) return true;
+    if (!TVectorTools::HasValue(MbrVecValues, DblValue)) return false;
+    MbrSetFound.insert(DblValue);
+    return true;
+  }
+
+ private:
+  const std::vector<double>& MbrVecValues;
+  std::set<double> MbrSetFound;
+};
+
+// The value vector of zone `DblZone`, created on first sight; null when the zone is excluded.
+std::vector<double>* ZoneValues(std::map<double, std::vector<double>>& MapZones,
+                                TExclusionList& Exclusions, double DblZone) {
+  auto It = MapZones.lower_bound(DblZone);
+  if (It != MapZones.end() && !(DblZone < It->first)) return &It->second;
+  if (Exclusions.Holds(DblZone)) return nullptr;
+  return &MapZones.emplace_hint(It, DblZone, std::vector<double>())->second;
+}
+}  // namespace
+
+void TMapTools::FindPatchExtent(const TMap* PtrMap, double DblValue, long& LngNorth, long& LngSouth,
+                                long& LngWest, long& LngEast) {
+  LngNorth = PtrMap->MbrLngYDim - 1;
+  LngSouth = 0;
+  LngWest = PtrMap->MbrLngXDim - 1;
+  LngEast = 0;
+  bool BlnFound = false;
+  // The block does not depend on the visiting order, so the rows are read as they are stored.
+  const long LngRows = std::min(PtrMap->MbrLngYDim, static_cast<long>(PtrMap->MbrVecRows.size()));
+  for (long LngY = 0; LngY < LngRows; ++LngY) {
+    const std::vector<double>& VecRow = PtrMap->MbrVecRows[static_cast<std::size_t>(LngY)];
+    const long LngColumns = std::min(PtrMap->MbrLngXDim, static_cast<long>(VecRow.size()));
+    for (long LngX = 0; LngX < LngColumns; ++LngX) {
+      if (!(VecRow[static_cast<std::size_t>(LngX)] == DblValue)) continue;
+      BlnFound = true;
+      if (LngX < LngWest) LngWest = LngX;
+      if (LngX > LngEast) LngEast = LngX;
+      if (LngY < LngNorth) LngNorth = LngY;
+      if (LngY > LngSouth) LngSouth = LngY;
+    }
+  }
+  if (!BlnFound) LngNorth = LngSouth = LngWest = LngEast = 0;
+}
+
+void TMapTools::BufferIndices(const TMap* PtrMap, long LngN, long& LngNorth, long& LngSouth,
+                              long& LngWest, long& LngEast) {
+  const long LngColumns = PtrMap->MbrLngXDim;
+  const long LngRows = PtrMap->MbrLngYDim;
+  LngWest = LngWest > LngN ? LngWest - LngN : 0;
+  LngEast = LngEast < LngColumns - LngN - 1 ? LngEast + LngN : LngColumns - 1;
+  LngNorth = LngNorth > LngN ? LngNorth - LngN : 0;
+  LngSouth = LngSouth < LngRows - LngN - 1 ? LngSouth + LngN : LngRows - 1;
+}
+
+std::map<double, std::vector<double>> TMapTools::GetValuesOverlay(const TMap* PtrValueMap,
+                                                                  const TMap* PtrZoneMap,
+                                                                  std::vector<double> VecExcluded) {
+  if (PtrValueMap->MbrLngXDim != PtrZoneMap->MbrLngXDim) throw "Map X-dimensions do not match";
+  if (PtrValueMap->MbrLngYDim != PtrZoneMap->MbrLngYDim) throw "Map Y-Dimensions do not match";
+  std::map<double, std::vector<double>> MapZones;
+  TExclusionList Exclusions(VecExcluded);
+  // Zone maps come in runs of equal values: the zone's vector is looked up once per run.
+  double DblRunZone = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double>* PtrRunValues = nullptr;
+  for (long LngX = 0; LngX < PtrZoneMap->MbrLngXDim; ++LngX) {
+    for (long LngY = 0; LngY < PtrZoneMap->MbrLngYDim; ++LngY) {
+      const double DblZone = PtrZoneMap->GetPointVal(LngX, LngY);
+      if (!(DblZone == DblRunZone)) {
+        DblRunZone = DblZone;
+        // A NaN key would break the ordering of the result, so NaN zones are skipped.
+        PtrRunValues = std::isnan(DblZone) ? nullptr : ZoneValues(MapZones, Exclusions, DblZone);
+      }
+      if (PtrRunValues != nullptr) PtrRunValues->push_back(PtrValueMap->GetPointVal(LngX, LngY));
+    }
+  }
+  return MapZones;
+}
 
 // ---- Stack statistics ----
 
+namespace {
+
+// Shape check shared by the stack statistics: every map has the first map's size, the
+// columns of a map tested before its rows.
+void CheckSameShape(const std::vector<TMap*>& VecMaps, const char* ChrXMessage,
+                    const char* ChrYMessage) {
+  const TMap* PtrFirst = VecMaps.front();
+  for (std::size_t SizeI = 1; SizeI < VecMaps.size(); ++SizeI) {
+    if (VecMaps[SizeI]->MbrLngXDim != PtrFirst->MbrLngXDim) throw ChrXMessage;
+    if (VecMaps[SizeI]->MbrLngYDim != PtrFirst->MbrLngYDim) throw ChrYMessage;
+  }
+}
+
+// The cell loops read stored rows directly instead of through the checked cell read; this
+// makes sure once per map that they may, failing as that read would.
+void CheckRowsStored(const TMap* PtrMap) {
+  const long LngRows = std::max(PtrMap->MbrLngYDim, 0L);
+  if (PtrMap->MbrVecRows.size() < static_cast<std::size_t>(LngRows)) {
+    throw "Y-ordinate is out of range in TMap::GetPointVal";
+  }
+  const auto SizeColumns = static_cast<std::size_t>(std::max(PtrMap->MbrLngXDim, 0L));
+  for (long LngY = 0; LngY < LngRows; ++LngY) {
+    if (PtrMap->MbrVecRows[static_cast<std::size_t>(LngY)].size() < SizeColumns) {
+      throw "X-ordinate is out of range in TMap::GetPointVal";
+    }
+  }
+}
+
+void CheckRowsStored(const std::vector<TMap*>& VecMaps) {
+  for (const TMap* PtrMap : VecMaps) CheckRowsStored(PtrMap);
+}
+
+// A new map on copies of the first map's centre axes: every cell and the marker -9999.
+std::unique_ptr<TMap> MapOnGridOf(const TMap* PtrMap) {
+  return std::make_unique<TMap>(PtrMap->MbrPtrXAxis.get(), PtrMap->MbrPtrYAxis.get());
+}
+
+// Hands the results over to the caller only once all of them exist.
+std::vector<TMap*> ReleaseAll(std::vector<std::unique_ptr<TMap>>& VecOwned) {
+  std::vector<TMap*> VecResult;
+  VecResult.reserve(VecOwned.size());
+  for (auto& PtrMap : VecOwned) VecResult.push_back(PtrMap.release());
+  return VecResult;
+}
+
+// Row `LngY` of every map in `VecMaps[SizeFirst .. SizeFirst + VecRows.size() - 1]`.
+void PointAtRow(const std::vector<TMap*>& VecMaps, std::size_t SizeFirst, long LngY,
+                std::vector<const double*>& VecRows) {
+  for (std::size_t SizeK = 0; SizeK < VecRows.size(); ++SizeK) {
+    VecRows[SizeK] = VecMaps[SizeFirst + SizeK]->MbrVecRows[static_cast<std::size_t>(LngY)].data();
+  }
+}
+
+std::vector<double> NoDataValues(const std::vector<TMap*>& VecMaps) {
+  std::vector<double> VecNoData;
+  VecNoData.reserve(VecMaps.size());
+  for (const TMap* PtrMap : VecMaps) VecNoData.push_back(PtrMap->MbrDblNoDataValue);
+  return VecNoData;
+}
+
+// Sets each cell of `Result` (on the stack's grid) to `CellOf(rows, column)`, where `rows`
+// holds the cell's row of every map in stack order.
+template <typename TCellOf>
+void FillFromStack(const std::vector<TMap*>& VecMaps, TMap& Result, TCellOf CellOf) {
+  std::vector<const double*> VecRows(VecMaps.size());
+  for (long LngY = 0; LngY < Result.MbrLngYDim; ++LngY) {
+    PointAtRow(VecMaps, 0, LngY, VecRows);
+    for (long LngX = 0; LngX < Result.MbrLngXDim; ++LngX) {
+      Result.SetPoint(LngX, LngY, CellOf(VecRows, static_cast<std::size_t>(LngX)));
+    }
+  }
+}
+
+}  // namespace
+
+// Cells are independent, so they are visited row by row to read each stored row
+// contiguously; the result is the same as in any other order.
+TMap* TMapTools::Sum(std::vector<TMap*> VecMaps) {
+  if (VecMaps.size() < 2) throw "Must have more than 2 maps to sum in TMapTools::Sum";
+  CheckSameShape(VecMaps, "X-dimension of maps are inconsistent in TMapTools::Sum",
+                 "Y-dimension of maps are inconsistent in TMapTools::Sum");
+  CheckRowsStored(VecMaps);
+  const TMap* PtrFirst = VecMaps.front();
+  auto PtrResult = MapOnGridOf(PtrFirst);
+  // A cell without data must hold the marker the result declares, whatever marker the map
+  // that lacks data uses.
+  const double DblResultNoData = PtrFirst->MbrDblNoDataValue;
+  PtrResult->MbrDblNoDataValue = DblResultNoData;
+  const std::vector<double> VecNoData = NoDataValues(VecMaps);
+  FillFromStack(VecMaps, *PtrResult,
+                [&](const std::vector<const double*>& VecRows, std::size_t SizeX) {
+                  double DblTotal = 0.0;
+                  for (std::size_t SizeM = 0; SizeM < VecRows.size(); ++SizeM) {
+                    const double DblValue = VecRows[SizeM][SizeX];
+                    if (DblValue == VecNoData[SizeM]) return DblResultNoData;
+                    DblTotal += DblValue;
+                  }
+                  return DblTotal;
+                });
+  return PtrResult.release();
+}
+
+TMap* TMapTools::DataCounts(std::vector<TMap*> VecMaps) {
+  if (VecMaps.empty()) throw "Must have at least 1 map in TMapTools::DataCounts";
+  CheckSameShape(VecMaps, "X-dimension of maps are inconsistent in TMapTools::DataCounts",
+                 "Y-dimension of maps are inconsistent in TMapTools::DataCounts");
+  CheckRowsStored(VecMaps);
+  auto PtrResult = MapOnGridOf(VecMaps.front());
+  const std::vector<double> VecNoData = NoDataValues(VecMaps);
+  FillFromStack(VecMaps, *PtrResult,
+                [&](const std::vector<const double*>& VecRows, std::size_t SizeX) {
+                  double DblCount = 0.0;
+                  for (std::size_t SizeM = 0; SizeM < VecRows.size(); ++SizeM) {
+                    if (VecRows[SizeM][SizeX] != VecNoData[SizeM]) DblCount += 1.0;
+                  }
+                  return DblCount;
+                });
+  return PtrResult.release();
+}
+
+TMap* TMapTools::Average(std::vector<TMap*> VecMaps) {
+  const std::unique_ptr<TMap> PtrSum(Sum(VecMaps));
+  const std::unique_ptr<TMap> PtrCounts(DataCounts(std::move(VecMaps)));
+  return Divide(PtrSum.get(), PtrCounts.get());
+}
+
+std::vector<TMap*> TMapTools::MovingAverage(std::vector<TMap*> VecMaps, int IntWindow) {
+  const auto LngMaps = static_cast<long>(VecMaps.size());
+  const long LngWindow = IntWindow;
+  if (LngMaps - LngWindow < 0) return {};
+  // A window of 0 or fewer maps is empty, and `Sum` refuses it.
+  const long LngTaken = std::max(LngWindow, 0L);
+  std::vector<TMap*> VecWindow;
+  VecWindow.reserve(static_cast<std::size_t>(LngTaken));
+  std::vector<std::unique_ptr<TMap>> VecOwned;
+  for (long LngStart = 0; LngStart <= LngMaps - LngWindow; ++LngStart) {
+    const auto ItrStart = VecMaps.begin() + LngStart;
+    VecWindow.assign(ItrStart, ItrStart + LngTaken);
+    std::unique_ptr<TMap> PtrAverage(Average(VecWindow));
+    VecOwned.push_back(std::move(PtrAverage));
+  }
+  return ReleaseAll(VecOwned);
+}
+
+std::vector<TMap*> TMapTools::Threshold(std::vector<TMap*> VecMaps, double DblThreshold) {
+  std::vector<std::unique_ptr<TMap>> VecOwned;
+  VecOwned.reserve(VecMaps.size());
+  for (TMap* PtrMap : VecMaps) VecOwned.emplace_back(Threshold(PtrMap, DblThreshold));
+  return ReleaseAll(VecOwned);
+}
+
 // ---- Per-cell series and gradients ----
 
+namespace {
+
+// The least-squares slope of the kept (position, value) pairs of one cell, built up without
+// allocating: the same sums, added in the same order, and the same closing expression as
+// `TVectorTools::Gradient` over the kept pairs, so the result is identical to it.
+class TSlopeSums {
+ public:
+  void Add(double DblPosition, double DblPositionSquare, double DblValue) {
+    MbrDblSx += DblPosition;
+    MbrDblSy += DblValue;
+    MbrDblSxx += DblPositionSquare;
+    MbrDblSxy += DblPosition * DblValue;
+    MbrDblCount += 1.0;
+  }
+  double Slope() const {
+    return (MbrDblCount * MbrDblSxy - MbrDblSx * MbrDblSy) /
+           (MbrDblCount * MbrDblSxx - MbrDblSx * MbrDblSx);
+  }
+
+ private:
+  double MbrDblSx = 0.0;
+  double MbrDblSy = 0.0;
+  double MbrDblSxx = 0.0;
+  double MbrDblSxy = 0.0;
+  double MbrDblCount = 0.0;
+};
+
+}  // namespace
+
+std::vector<double> TMapTools::GetValuesVector(std::vector<TMap*> VecMaps, long LngX, long LngY,
+                                               int IntStart, int IntEnd) {
+  const auto LngMaps = static_cast<long>(VecMaps.size());
+  if (IntStart < 0 || IntStart >= LngMaps) {
+    throw "Start map number is out of range in TMapTools::GetValuesVector";
+  }
+  if (IntEnd < 0 || IntEnd >= LngMaps) {
+    throw "End map number is out of range in TMapTools::GetValuesVector";
+  }
+  if (IntStart >= IntEnd) throw "Stat map number must be less than end map number";
+  std::vector<double> VecValues;
+  VecValues.reserve(static_cast<std::size_t>(IntEnd - IntStart + 1));
+  for (int IntM = IntStart; IntM <= IntEnd; ++IntM) {
+    VecValues.push_back(VecMaps[static_cast<std::size_t>(IntM)]->GetPointVal(LngX, LngY));
+  }
+  return VecValues;
+}
+
+double TMapTools::FindNonzeroNeighbourVal(const TMap* PtrMap, long LngX, long LngY) {
+  if (LngX < 0 || LngX >= PtrMap->MbrLngXDim) {
+    throw "X-ordinate is out of range in TMapTools::FindNonzeroNeighbourVal";
+  }
+  if (LngY < 0 || LngY >= PtrMap->MbrLngYDim) {
+    throw "Y-ordinate is out of range in TMapTools::FindNonzeroNeighbourVal";
+  }
+  const long LngWest = std::max(LngX - 1, 0L);
+  const long LngEast = std::min(LngX + 1, PtrMap->MbrLngXDim - 1);
+  const long LngNorth = std::max(LngY - 1, 0L);
+  const long LngSouth = std::min(LngY + 1, PtrMap->MbrLngYDim - 1);
+  double DblFound = 0.0;
+  for (long LngCol = LngWest; LngCol <= LngEast; ++LngCol) {
+    for (long LngRow = LngNorth; LngRow <= LngSouth; ++LngRow) {
+      const double DblValue = PtrMap->GetPointVal(LngCol, LngRow);
+      if (DblValue != 0.0) {
+        DblFound = DblValue;
+        break;
+      }
+    }
+  }
+  return DblFound;
+}
+
+// Cells are independent, so each window is filled row by row to read the stored rows
+// contiguously; the result is the same as in any other order.
+std::vector<TMap*> TMapTools::ValueGradients(std::vector<TMap*> VecMaps, int IntWindow) {
+  if (IntWindow <= 0) throw "Window size must be > 0 in TMapTools::ValueGradients";
+  const auto LngMaps = static_cast<long>(VecMaps.size());
+  if (LngMaps < IntWindow) {
+    throw "Window size must be < number of maps in TMapTools::ValueGradients";
+  }
+  for (const TMap* PtrMap : VecMaps) {
+    if (PtrMap->MbrLngXDim != VecMaps.front()->MbrLngXDim ||
+        PtrMap->MbrLngYDim != VecMaps.front()->MbrLngYDim) {
+      throw "Map dimensions do not match in TMapTools::ValueGradients";
+    }
+  }
+  CheckRowsStored(VecMaps);
+  const TMap* PtrFirst = VecMaps.front();
+  const std::vector<double> VecNoData = NoDataValues(VecMaps);
+  const auto SizeSpan = static_cast<std::size_t>(IntWindow) + 1;
+  std::vector<const double*> VecRows(SizeSpan);
+  std::vector<double> VecSquares(SizeSpan);
+  std::vector<std::unique_ptr<TMap>> VecOwned;
+  VecOwned.reserve(static_cast<std::size_t>(LngMaps - IntWindow));
+  for (long LngStart = 0; LngStart < LngMaps - IntWindow; ++LngStart) {
+    const auto SizeStart = static_cast<std::size_t>(LngStart);
+    const std::vector<double> VecPositions = TVectorTools::VectorSeries(
+        static_cast<double>(LngStart), static_cast<double>(LngStart + IntWindow), 1.0);
+    for (std::size_t SizeK = 0; SizeK < SizeSpan; ++SizeK) {
+      VecSquares[SizeK] = VecPositions[SizeK] * VecPositions[SizeK];
+    }
+    auto PtrResult = MapOnGridOf(PtrFirst);
+    for (long LngY = 0; LngY < PtrFirst->MbrLngYDim; ++LngY) {
+      PointAtRow(VecMaps, SizeStart, LngY, VecRows);
+      for (long LngX = 0; LngX < PtrFirst->MbrLngXDim; ++LngX) {
+        const auto SizeX = static_cast<std::size_t>(LngX);
+        // 0.0 marks a missing value; where the window's first map has one, the cell keeps -9999.
+        if (VecRows[0][SizeX] == 0.0) continue;
+        TSlopeSums Sums;
+        for (std::size_t SizeK = 0; SizeK < SizeSpan; ++SizeK) {
+          double DblValue = VecRows[SizeK][SizeX];
+          if (DblValue == 0.0) {
+            DblValue = FindNonzeroNeighbourVal(VecMaps[SizeStart + SizeK], LngX, LngY);
+          }
+          if (DblValue == VecNoData[SizeStart + SizeK]) continue;
+          Sums.Add(VecPositions[SizeK], VecSquares[SizeK], DblValue);
+        }
+        PtrResult->SetPoint(LngX, LngY, Sums.Slope());
+      }
+    }
+    VecOwned.push_back(std::move(PtrResult));
+  }
+  return ReleaseAll(VecOwned);
+}
+
 // ---- Value sampling ----
+
+namespace {
+// Deletes the points of a list, or of a vector of lists, under construction unless the
+// function that builds it hands it over.
+template <typename TLists>
+class TPointListGuard {
+ public:
+  explicit TPointListGuard(TLists& Lists) : MbrLists(Lists) {}
+  ~TPointListGuard() {
+    if (!MbrBlnHandedOver) TMapTools::DeletePoints(MbrLists);
+  }
+  TPointListGuard(const TPointListGuard&) = delete;
+  TPointListGuard& operator=(const TPointListGuard&) = delete;
+
+  void HandOver() { MbrBlnHandedOver = true; }
+
+ private:
+  TLists& MbrLists;
+  bool MbrBlnHandedOver = false;
+};
+}  // namespace
+
+std::map<double, TMapPoint*> TMapTools::GetFirstValues(const TMap* PtrMap,
+                                                       std::vector<double> VecExcluded) {
+  std::map<double, TMapPoint*> MapPoints;
+  TPointListGuard<std::map<double, TMapPoint*>> Guard(MapPoints);
+  TExclusionList Exclusions(VecExcluded);
+  double DblPrevious = PtrMap->MbrDblNoDataValue;
+  for (long LngX = 0; LngX < PtrMap->MbrLngXDim; ++LngX) {
+    for (long LngY = 0; LngY < PtrMap->MbrLngYDim; ++LngY) {
+      const double DblValue = PtrMap->GetPointVal(LngX, LngY);
+      if (DblValue == DblPrevious) continue;
+      DblPrevious = DblValue;
+      // A NaN key would break the ordering of the list; it still ends the run before it.
+      if (std::isnan(DblValue)) continue;
+      auto It = MapPoints.lower_bound(DblValue);
+      if (It != MapPoints.end() && !(DblValue < It->first)) continue;
+      if (Exclusions.Holds(DblValue)) continue;
+      std::unique_ptr<TMapPoint> PtrPoint(PtrMap->GetPoint(LngX, LngY));
+      MapPoints.emplace_hint(It, DblValue, PtrPoint.get());
+      PtrPoint.release();
+    }
+  }
+  Guard.HandOver();
+  return MapPoints;
+}
+
+std::vector<std::map<double, TMapPoint*>> TMapTools::GetFirstValues(
+    std::vector<TMap*> VecMaps, std::vector<double> VecExcluded) {
+  std::vector<std::map<double, TMapPoint*>> VecPointLists;
+  // Reserved up front so that appending a finished list cannot fail and lose its points.
+  VecPointLists.reserve(VecMaps.size());
+  TPointListGuard<std::vector<std::map<double, TMapPoint*>>> Guard(VecPointLists);
+  for (const TMap* PtrMap : VecMaps) VecPointLists.push_back(GetFirstValues(PtrMap, VecExcluded));
+  Guard.HandOver();
+  return VecPointLists;
+}
+
+std::map<double, double> TMapTools::FetchMapValues(const TMap* PtrMap,
+                                                   std::map<double, TMapPoint*> MapPoints) {
+  std::map<double, double> MapValues;
+  for (const auto& Entry : MapPoints) {
+    MapValues.emplace_hint(MapValues.end(), Entry.first, PtrMap->GetPointVal(Entry.second));
+  }
+  return MapValues;
+}
+
+std::vector<std::map<double, double>> TMapTools::FetchMapValues(
+    std::vector<TMap*> VecMaps, std::vector<std::map<double, TMapPoint*>> VecPointLists) {
+  if (VecPointLists.size() < VecMaps.size()) {
+    throw "Number of point lists is less than number of maps in TMapTools::FetchMapValues";
+  }
+  std::vector<std::map<double, double>> VecValueLists;
+  VecValueLists.reserve(VecMaps.size());
+  for (std::size_t SizeI = 0; SizeI < VecMaps.size(); ++SizeI) {
+    VecValueLists.push_back(FetchMapValues(VecMaps[SizeI], VecPointLists[SizeI]));
+  }
+  return VecValueLists;
+}
+
+void TMapTools::DeletePoints(std::map<double, TMapPoint*>& MapPoints) {
+  for (auto& Entry : MapPoints) delete Entry.second;
+  MapPoints.clear();
+}
+
+void TMapTools::DeletePoints(std::vector<std::map<double, TMapPoint*>>& VecPointLists) {
+  for (auto& MapPoints : VecPointLists) DeletePoints(MapPoints);
+  VecPointLists.clear();
+}
