@@ -5,7 +5,7 @@
 #
 # Usage: bench/clip-bench.sh [N] [RUNS]     (defaults: N = 4000, RUNS = 5)
 #
-# Builds the release preset's targets it needs, writes the grids to a scratch folder (removed
+# Builds the bench preset's targets it needs, writes the grids to a scratch folder (removed
 # at the end), runs every program RUNS times in turn and prints wall time (median) and peak
 # memory (largest resident set of any run), the ratios and the targets.
 set -euo pipefail
@@ -18,9 +18,9 @@ if ! [[ $N =~ ^[0-9]+$ && $RUNS =~ ^[0-9]+$ ]] || ((N < 5 || RUNS < 1)); then
 fi
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$ROOT/build/release
-(cd "$ROOT" && cmake --preset release >/dev/null &&
-  cmake --build --preset release -j2 \
+BUILD=$ROOT/build/bench
+(cd "$ROOT" && cmake --preset bench >/dev/null &&
+  cmake --build --preset bench -j2 \
     --target gridclip clip_bench_grids clip_baseline clip_bench_measure >/dev/null)
 
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/clip-bench.XXXXXX")
