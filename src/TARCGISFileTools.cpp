@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "TFileReplacement.h"
 #include "TMapTools.h"
 #include "TTextTools.h"
 
@@ -21,45 +22,27 @@ constexpr const char* UnexpectedEnd =
 // Rows are allocated as their values arrive, never on the header's word alone.
 constexpr std::size_t ReserveLimit = std::size_t{1} << 16;
 
-// Reads the header's words and numbers the way formatted stream input does: a number takes
-// as much of its token as reads as a number, and what is left of the token is the next word.
-class THeaderReader {
- public:
-  explicit THeaderReader(TTextTools::TTokenReader& Tokens) : MbrTokens(Tokens) {}
-
-  std::string Word() {
-    std::string_view StgToken;
-    return NextToken(StgToken) ? std::string(StgToken) : std::string();
-  }
-
-  // False when the number is missing or its token does not start with a number.
-  bool Number(bool BlnInteger, double& DblValue) {
-    std::string_view StgToken;
-    if (!NextToken(StgToken)) return false;
-    const std::size_t SizeUsed = TTextTools::ParseNumberPrefix(StgToken, BlnInteger, DblValue);
-    if (SizeUsed == 0) return false;
-    MbrStgLeftover = std::string(StgToken.substr(SizeUsed));
-    return true;
-  }
-
-  // The rest of a token the last number did not use, handed to the body first.
-  const std::string& Leftover() const { return MbrStgLeftover; }
-
- private:
-  bool NextToken(std::string_view& StgToken) {
-    if (!MbrStgLeftover.empty()) {
-      MbrStgCurrent = std::move(MbrStgLeftover);
-      MbrStgLeftover.clear();
-      StgToken = MbrStgCurrent;
-      return true;
-    }
-    return MbrTokens.Next(StgToken);
-  }
-
-  TTextTools::TTokenReader& MbrTokens;
-  std::string MbrStgLeftover;
-  std::string MbrStgCurrent;
+// One header line: its tag and the text of its value, each one whole token (empty when the
+// data ended before it).
+struct THeaderLine {
+  std::string StgTag;
+  std::string StgValue;
 };
+
+THeaderLine ReadHeaderLine(TTextTools::TTokenReader& Tokens) {
+  THeaderLine Line;
+  std::string_view StgToken;
+  if (Tokens.Next(StgToken)) Line.StgTag = StgToken;
+  if (Tokens.Next(StgToken)) Line.StgValue = StgToken;
+  return Line;
+}
+
+// A header value is one whole token that reads as a number.
+double HeaderNumber(const std::string& StgValue) {
+  double DblValue = 0.0;
+  if (!TTextTools::ParseNumber(StgValue, DblValue)) throw InvalidHeaderValue;
+  return DblValue;
+}
 
 struct THeader {
   long LngCols = 0;
@@ -71,9 +54,13 @@ struct THeader {
 };
 
 // A grid has at least one cell: a zero dimension would still cost the other dimension's rows
-// or axis points, up to billions of them, with nothing in the file to pay for them.
+// or axis points, up to billions of them, with nothing in the file to pay for them. A
+// dimension is a whole number ("3" or "3.0"), of at most 32 bits.
 long CheckedDimension(double DblValue) {
-  if (!(DblValue >= 1.0 && DblValue <= static_cast<double>(INT32_MAX))) throw InvalidHeaderValue;
+  if (!(DblValue >= 1.0 && DblValue <= static_cast<double>(INT32_MAX)) ||
+      DblValue != std::floor(DblValue)) {
+    throw InvalidHeaderValue;
+  }
   return static_cast<long>(DblValue);
 }
 
@@ -82,32 +69,47 @@ double CheckedFinite(double DblValue) {
   return DblValue;
 }
 
-THeader ReadHeader(THeaderReader& Reader) {
+// Every edge of the grid lies at a corner plus a whole number of cells, rounded once. The
+// spacing of doubles at the edge farthest from 0 must leave a cell at least 2^16 steps wide,
+// so that rounding an edge never moves it by more than a tiny part of a cell: UTM metres with
+// 1 mm cells, degrees with 1e-7-degree cells and millimetre coordinates up to 4e10 pass;
+// coordinates near 1e15 with 0.1-unit cells do not. The edges must also be finite.
+void CheckCellsArePlacedExactly(const THeader& Header) {
+  const double DblEast =
+      std::fma(static_cast<double>(Header.LngCols), Header.DblCellSize, Header.DblXll);
+  const double DblNorth =
+      std::fma(static_cast<double>(Header.LngRows), Header.DblCellSize, Header.DblYll);
+  if (!std::isfinite(DblEast) || !std::isfinite(DblNorth)) throw InvalidHeaderValue;
+  const double DblFarthest = std::max({std::fabs(Header.DblXll), std::fabs(DblEast),
+                                       std::fabs(Header.DblYll), std::fabs(DblNorth)});
+  const double DblSpacing = DblFarthest - std::nextafter(DblFarthest, 0.0);
+  if (!(Header.DblCellSize >= 65536.0 * DblSpacing)) throw InvalidHeaderValue;
+}
+
+THeader ReadHeader(TTextTools::TTokenReader& Tokens) {
   struct TLine {
     const char* ChrTag;
     const char* ChrMessage;
-    bool BlnInteger;
   };
   static constexpr TLine Lines[] = {
-      {"ncols", "File format error: expected to find ncols tag", true},
-      {"nrows", "File format error: expectd to find nrows tag", true},
-      {"xllcorner", "File format error: expected to find xllcorner tag", false},
-      {"yllcorner", "File format error: expected to find yllcorner tag", false},
-      {"cellsize", "File format error: expected to find cellsize tag", false},
+      {"ncols", "File format error: expected to find ncols tag"},
+      {"nrows", "File format error: expectd to find nrows tag"},
+      {"xllcorner", "File format error: expected to find xllcorner tag"},
+      {"yllcorner", "File format error: expected to find yllcorner tag"},
+      {"cellsize", "File format error: expected to find cellsize tag"},
   };
   double DblValues[5] = {};
   for (std::size_t SizeI = 0; SizeI < 5; ++SizeI) {
-    const std::string StgWord = Reader.Word();
-    const bool BlnRead = Reader.Number(Lines[SizeI].BlnInteger, DblValues[SizeI]);
-    if (StgWord != Lines[SizeI].ChrTag) throw Lines[SizeI].ChrMessage;
-    if (!BlnRead) throw InvalidHeaderValue;
+    const THeaderLine Line = ReadHeaderLine(Tokens);
+    if (Line.StgTag != Lines[SizeI].ChrTag) throw Lines[SizeI].ChrMessage;
+    DblValues[SizeI] = HeaderNumber(Line.StgValue);
   }
-  const std::string StgWord = Reader.Word();
-  if (StgWord != "NODATA_value" && StgWord != "nodata_value") {
+  const THeaderLine NoData = ReadHeaderLine(Tokens);
+  if (NoData.StgTag != "NODATA_value" && NoData.StgTag != "nodata_value") {
     throw "File format error: expected to find NODATA_value tag";
   }
   THeader Header;
-  if (!Reader.Number(false, Header.DblNoData)) throw InvalidHeaderValue;
+  Header.DblNoData = HeaderNumber(NoData.StgValue);
   Header.LngCols = CheckedDimension(DblValues[0]);
   Header.LngRows = CheckedDimension(DblValues[1]);
   Header.DblXll = CheckedFinite(DblValues[2]);
@@ -115,6 +117,7 @@ THeader ReadHeader(THeaderReader& Reader) {
   Header.DblCellSize = CheckedFinite(DblValues[4]);
   if (!(Header.DblCellSize > 0.0)) throw InvalidHeaderValue;
   CheckedFinite(Header.DblNoData);
+  CheckCellsArePlacedExactly(Header);
   return Header;
 }
 
@@ -130,25 +133,18 @@ void CheckBodyCanFit(const THeader& Header, long long LngRemainingBytes) {
 
 // Rows are reserved in full when the body is known to hold their values, and otherwise up
 // to `ReserveLimit` values ahead of what has arrived.
-std::vector<std::vector<double>> ReadBody(const THeader& Header, const std::string& StgFirst,
-                                          TTextTools::TTokenReader& Tokens, bool BlnBodyChecked) {
+std::vector<std::vector<double>> ReadBody(const THeader& Header, TTextTools::TTokenReader& Tokens,
+                                          bool BlnBodyChecked) {
   using TNumbersRead = TTextTools::TTokenReader::TNumbersRead;
   const auto SizeCols = static_cast<std::size_t>(Header.LngCols);
   const auto SizeRows = static_cast<std::size_t>(Header.LngRows);
   const std::size_t SizeRowReserve = BlnBodyChecked ? SizeCols : std::min(SizeCols, ReserveLimit);
   std::vector<std::vector<double>> VecRows;
   VecRows.reserve(std::min(SizeRows, ReserveLimit));
-  bool BlnFirstPending = !StgFirst.empty();
   for (std::size_t SizeY = 0; SizeY < SizeRows; ++SizeY) {
     std::vector<double> VecRow;
     VecRow.reserve(SizeRowReserve);
-    if (BlnFirstPending && SizeCols > 0) {
-      BlnFirstPending = false;
-      double DblValue = 0.0;
-      if (!TTextTools::ParseNumber(StgFirst, DblValue)) throw InvalidCellValue;
-      VecRow.push_back(DblValue);
-    }
-    switch (Tokens.ReadNumbers(VecRow, SizeCols - VecRow.size())) {
+    switch (Tokens.ReadNumbers(VecRow, SizeCols)) {
       case TNumbersRead::End:
         throw UnexpectedEnd;
       case TNumbersRead::NotANumber:
@@ -194,14 +190,11 @@ std::string OpenFailure(const std::string& StgFileName) {
 
 TMap* TARCGISFileTools::LoadARCGISFile(std::istream& Stream) {
   TTextTools::TTokenReader Tokens(Stream);
-  THeaderReader Reader(Tokens);
-  const THeader Header = ReadHeader(Reader);
-  const std::string& StgLeftover = Reader.Leftover();
+  const THeader Header = ReadHeader(Tokens);
   const long long LngRemaining = Tokens.RemainingBytes();
-  CheckBodyCanFit(
-      Header, LngRemaining < 0 ? -1 : LngRemaining + static_cast<long long>(StgLeftover.size()));
+  CheckBodyCanFit(Header, LngRemaining);
   auto PtrMap = std::make_unique<TMap>(Header.DblCellSize);
-  PtrMap->MbrVecRows = ReadBody(Header, StgLeftover, Tokens, LngRemaining >= 0);
+  PtrMap->MbrVecRows = ReadBody(Header, Tokens, LngRemaining >= 0);
   Tokens.Close();
   PtrMap->MbrLngXDim = Header.LngCols;
   PtrMap->MbrLngYDim = Header.LngRows;
@@ -219,6 +212,9 @@ TMap* TARCGISFileTools::LoadARCGISFile(std::string StgFileName) {
 }
 
 void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::ostream& Stream) {
+  // The corner is read before anything is written: a map without edge axes writes nothing.
+  const double DblWest = PtrMap->GetXAxisInterval().GetPoint(0)->MbrDblX;
+  const double DblSouth = PtrMap->GetYAxisInterval().GetPoint(PtrMap->MbrLngYDim)->MbrDblY;
   {
     TTextTools::TBlockWriter Writer(Stream);
     Writer.Text("ncols ");
@@ -226,9 +222,9 @@ void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::ostream& Stream) {
     Writer.Text("\nnrows ");
     Writer.Integer(PtrMap->MbrLngYDim);
     Writer.Text("\nxllcorner ");
-    Writer.Number(PtrMap->MbrPtrXAxisInterval->GetPoint(0)->MbrDblX, 8);
+    Writer.Number(DblWest, 8);
     Writer.Text("\nyllcorner ");
-    Writer.Number(PtrMap->MbrPtrYAxisInterval->GetPoint(PtrMap->MbrLngYDim)->MbrDblY, 8);
+    Writer.Number(DblSouth, 8);
     Writer.Text("\ncellsize ");
     Writer.Number(PtrMap->MbrDblResolution);
     Writer.Text("\nNODATA_value ");
@@ -239,11 +235,9 @@ void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::ostream& Stream) {
 }
 
 void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::string StgFileName) {
-  std::ofstream File(StgFileName, std::ios_base::out | std::ios_base::trunc);
-  if (!File.is_open()) throw OpenFailure(StgFileName);
-  WriteARCGISFile(PtrMap, File);
-  File.close();
-  if (!File) throw "Unable to write file " + StgFileName;
+  TFileReplacement File(std::move(StgFileName));
+  WriteARCGISFile(PtrMap, File.Stream());
+  File.Commit();
 }
 
 std::vector<TMap*> TARCGISFileTools::LoadFileList(std::vector<std::string> VecFileNames) {

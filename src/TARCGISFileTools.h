@@ -30,11 +30,16 @@ class TARCGISFileTools {
   /// "File format error: expected to find NODATA_value tag" (the sixth tag may also be
   /// "nodata_value");
   /// "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile" for a header
-  /// number that is missing, not a number or not finite, an `ncols`/`nrows` below 1 or beyond
-  /// 32 bits, a `cellsize` not greater than 0, or a grid whose northern or eastern edge
-  /// (`yllcorner` + `nrows` x `cellsize`, `xllcorner` + `ncols` x `cellsize`) is not finite;
+  /// value that is missing or not one whole token reading as a finite number (`1,5`,
+  /// `-9999.0.0` and `0x3` are refused), an `ncols`/`nrows` that is not a whole number from 1
+  /// to 2147483647 (`3.0` reads as 3), a `cellsize` not greater than 0, a grid whose northern
+  /// or eastern edge (`yllcorner` + `nrows` x `cellsize`, `xllcorner` + `ncols` x `cellsize`)
+  /// is not finite, or a cell size too fine for the magnitude of the coordinates: a cell must
+  /// span at least 2^16 steps between adjacent doubles at the grid's edge farthest from 0;
   /// "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile" for a body
-  /// token that is not a number ("nan" and "inf" are numbers);
+  /// token that is not a number ("nan" and "inf" are numbers). A token longer than 4096
+  /// characters is refused at once, unread beyond that, with the message of its place: the
+  /// tag's, the header value's or the cell value's;
   /// "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile" when the body holds
   /// fewer than `ncols` x `nrows` values (at once, without reading the body, when the rest of
   /// a seekable stream is too short to hold them).
@@ -49,9 +54,10 @@ class TARCGISFileTools {
   /// blank. A failed write leaves the stream in the bad state.
   static void WriteARCGISFile(TMap* PtrMap, std::ostream& Stream);
 
-  /// Writes the map to the named file, created or truncated. Throws the string
-  /// "Unable to open file " + name when it cannot be opened, and "Unable to write file " + name
-  /// when not everything could be written or the file did not close cleanly.
+  /// Writes the map to the named file, replacing it whole or not at all (`TFileReplacement`):
+  /// on any failure the file stays as it was. Throws the string "Unable to open file " + name
+  /// when the file or a temporary file beside it cannot be created, and
+  /// "Unable to write file " + name when not everything could be written.
   static void WriteARCGISFile(TMap* PtrMap, std::string StgFileName);
 
   /// Reads the named files in order; the i-th map (caller owns all) comes from the i-th name.

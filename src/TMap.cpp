@@ -73,20 +73,22 @@ void TMap::AddRow(std::vector<double> VecRow) {
 }
 
 TPoint* TMap::GetCoordinates(long LngX, long LngY) const {
-  if (LngX < 0 || LngX >= MbrPtrXAxis->GetSize()) {
+  const TAxis& XAxis = GetXAxis();
+  const TAxis& YAxis = GetYAxis();
+  if (LngX < 0 || LngX >= XAxis.GetSize()) {
     throw "LngX is out of range for the X-axis in TMap::GetCoordinates";
   }
-  if (LngY < 0 || LngY >= MbrPtrYAxis->GetSize()) {
+  if (LngY < 0 || LngY >= YAxis.GetSize()) {
     throw "LngY is out of range for the Y-axis in TMap::GetCoordinates";
   }
-  return new TPoint(MbrPtrXAxis->GetPoint(LngX)->MbrDblX, MbrPtrYAxis->GetPoint(LngY)->MbrDblY);
+  return new TPoint(XAxis.GetPoint(LngX)->MbrDblX, YAxis.GetPoint(LngY)->MbrDblY);
 }
 
 TMapPoint* TMap::GetPoint(long LngX, long LngY) const {
   if (LngX < 0 || LngX >= MbrLngXDim) throw "LngX is out of range in TMap::GetPoint (long,long)";
   if (LngY < 0 || LngY >= MbrLngYDim) throw "LngY is out of range in TMap::GetPoint (long,long)";
-  auto PtrPoint = std::make_unique<TMapPoint>(MbrPtrXAxis->GetPoint(LngX)->MbrDblX,
-                                              MbrPtrYAxis->GetPoint(LngY)->MbrDblY);
+  auto PtrPoint = std::make_unique<TMapPoint>(GetXAxis().GetPoint(LngX)->MbrDblX,
+                                              GetYAxis().GetPoint(LngY)->MbrDblY);
   PtrPoint->MbrDblValue = GetPointVal(LngX, LngY);
   return PtrPoint.release();
 }
@@ -144,13 +146,13 @@ void TMap::SetYAxisInterval(const TAxis* PtrAxis) {
 }
 
 long TMap::GetIndex(double DblOrdinate, char ChrAxis) const {
-  if (ChrAxis == 'X') return MbrPtrXAxisInterval->GetIndex(DblOrdinate, 'X');
-  return MbrPtrYAxisInterval->GetIndex(DblOrdinate, ChrAxis);
+  if (ChrAxis == 'X') return GetXAxisInterval().GetIndex(DblOrdinate, 'X');
+  return GetYAxisInterval().GetIndex(DblOrdinate, ChrAxis);
 }
 
 TMap::TCell TMap::LocateCell(const TPoint* PtrPoint) const {
-  const long LngX = MbrPtrXAxisInterval->GetIndex(PtrPoint->MbrDblX, 'X');
-  const long LngY = MbrPtrYAxisInterval->GetIndex(PtrPoint->MbrDblY, 'Y');
+  const long LngX = GetXAxisInterval().GetIndex(PtrPoint->MbrDblX, 'X');
+  const long LngY = GetYAxisInterval().GetIndex(PtrPoint->MbrDblY, 'Y');
   return {LngX, LngY};
 }
 

@@ -86,6 +86,15 @@ class TMap {
   void SetXAxisInterval(const TAxis* PtrAxis);
   void SetYAxisInterval(const TAxis* PtrAxis);
 
+  /// The axes, lent: the map keeps them. Each throws "Axes are not set in TMap::GetAxis" when
+  /// the map has not been given that axis (a map made by `TMap(double)` or
+  /// `TMap(double, long, long)` has none until its axes are set); every operation that needs
+  /// coordinates reads the axes through these, and so throws the same.
+  const TAxis& GetXAxis() const { return CheckedAxis(MbrPtrXAxis); }
+  const TAxis& GetYAxis() const { return CheckedAxis(MbrPtrYAxis); }
+  const TAxis& GetXAxisInterval() const { return CheckedAxis(MbrPtrXAxisInterval); }
+  const TAxis& GetYAxisInterval() const { return CheckedAxis(MbrPtrYAxisInterval); }
+
   /// The column ('X') or row (any other letter) whose edges hold the ordinate; a value on a
   /// border belongs to the eastern column or the northern row. Passes on
   /// "Ordinate is out of range in TAxis::GetIndex". Needs the edge axes.
@@ -131,6 +140,11 @@ class TMap {
   double MbrDblNoDataValue = -9999.0;
 
  private:
+  static const TAxis& CheckedAxis(const std::unique_ptr<TAxis>& PtrAxis) {
+    if (!PtrAxis) throw "Axes are not set in TMap::GetAxis";
+    return *PtrAxis;
+  }
+
   struct TCell {
     long LngX;
     long LngY;

@@ -33,11 +33,11 @@ void TMapTools::WriteFlatFile(TMap* PtrMap, std::ostream& Stream, char ChrSepara
 void TMapTools::WriteCSVFile(TMap* PtrMap, std::ostream& Stream) {
   TTextTools::TBlockWriter Writer(Stream);
   for (long LngX = 0; LngX < PtrMap->MbrLngXDim; ++LngX) {
-    const double DblX = PtrMap->MbrPtrXAxis->GetPoint(LngX)->MbrDblX;
+    const double DblX = PtrMap->GetXAxis().GetPoint(LngX)->MbrDblX;
     for (long LngY = 0; LngY < PtrMap->MbrLngYDim; ++LngY) {
       Writer.Number(DblX);
       Writer.Char(',');
-      Writer.Number(PtrMap->MbrPtrYAxis->GetPoint(LngY)->MbrDblY);
+      Writer.Number(PtrMap->GetYAxis().GetPoint(LngY)->MbrDblY);
       Writer.Char(',');
       Writer.Number(PtrMap->GetPointVal(LngX, LngY));
       Writer.Char('\n');
@@ -59,10 +59,10 @@ struct TExtent {
 };
 
 TExtent ExtentOf(const TMap& Map) {
-  const double DblFirstY = Map.MbrPtrYAxisInterval->GetPoint(0)->MbrDblY;
-  const double DblLastY = Map.MbrPtrYAxisInterval->GetPoint(Map.MbrLngYDim)->MbrDblY;
-  return {Map.MbrPtrXAxisInterval->GetPoint(0)->MbrDblX,
-          Map.MbrPtrXAxisInterval->GetPoint(Map.MbrLngXDim)->MbrDblX,
+  const double DblFirstY = Map.GetYAxisInterval().GetPoint(0)->MbrDblY;
+  const double DblLastY = Map.GetYAxisInterval().GetPoint(Map.MbrLngYDim)->MbrDblY;
+  return {Map.GetXAxisInterval().GetPoint(0)->MbrDblX,
+          Map.GetXAxisInterval().GetPoint(Map.MbrLngXDim)->MbrDblX,
           DblFirstY > DblLastY ? DblFirstY : DblLastY, DblFirstY > DblLastY ? DblLastY : DblFirstY};
 }
 }  // namespace
@@ -74,8 +74,8 @@ TMap* TMapTools::Extract(TMap* PtrMap, TPoint* PtrFirst, TPoint* PtrSecond) {
   long LngY2 = PtrMap->GetIndex(PtrSecond->MbrDblY, 'Y');
   if (LngX1 > LngX2) std::swap(LngX1, LngX2);
   if (LngY1 > LngY2) std::swap(LngY1, LngY2);
-  const std::unique_ptr<TAxis> PtrXSegment(PtrMap->MbrPtrXAxis->GetSegment(LngX1, LngX2));
-  const std::unique_ptr<TAxis> PtrYSegment(PtrMap->MbrPtrYAxis->GetSegment(LngY1, LngY2));
+  const std::unique_ptr<TAxis> PtrXSegment(PtrMap->GetXAxis().GetSegment(LngX1, LngX2));
+  const std::unique_ptr<TAxis> PtrYSegment(PtrMap->GetYAxis().GetSegment(LngY1, LngY2));
   auto PtrResult = std::make_unique<TMap>(PtrXSegment.get(), PtrYSegment.get());
   PtrResult->MbrDblNoDataValue = PtrMap->MbrDblNoDataValue;
   for (long LngY = LngY1; LngY <= LngY2; ++LngY) {
@@ -127,7 +127,7 @@ struct TInsertLookup {
 
 std::vector<TInsertLookup> LookUpCentres(const TMap& Dest, const TMap& Source, char ChrAxis) {
   const bool BlnX = ChrAxis == 'X';
-  const TAxis& Centres = BlnX ? *Source.MbrPtrXAxis : *Source.MbrPtrYAxis;
+  const TAxis& Centres = BlnX ? Source.GetXAxis() : Source.GetYAxis();
   const long LngCount = BlnX ? Source.MbrLngXDim : Source.MbrLngYDim;
   const long LngDestDim = BlnX ? Dest.MbrLngXDim : Dest.MbrLngYDim;
   std::vector<TInsertLookup> VecLookups(static_cast<std::size_t>(std::max(LngCount, 0L)));
@@ -245,8 +245,8 @@ const char* FirstFailure(const TCellLookup& Column, const TCellLookup& Row) {
 std::unique_ptr<TMap> GridCopyBySize(const TMap* PtrBase) {
   auto PtrResult =
       std::make_unique<TMap>(PtrBase->MbrDblResolution, PtrBase->MbrLngXDim, PtrBase->MbrLngYDim);
-  PtrResult->SetXAxis(PtrBase->MbrPtrXAxis.get());
-  PtrResult->SetYAxis(PtrBase->MbrPtrYAxis.get());
+  PtrResult->SetXAxis(&PtrBase->GetXAxis());
+  PtrResult->SetYAxis(&PtrBase->GetYAxis());
   PtrResult->MbrDblNoDataValue = PtrBase->MbrDblNoDataValue;
   return PtrResult;
 }
@@ -261,12 +261,12 @@ TMap* MatchByPosition(const TMap* PtrBase, const TMap* PtrOther, TOperation Oper
   std::vector<TCellLookup> VecColumns(static_cast<std::size_t>(LngXDim));
   for (long LngX = 0; LngX < LngXDim; ++LngX) {
     VecColumns[static_cast<std::size_t>(LngX)] =
-        LookUpOrdinate(PtrOther, PtrBase->MbrPtrXAxis->GetPoint(LngX)->MbrDblX, 'X');
+        LookUpOrdinate(PtrOther, PtrBase->GetXAxis().GetPoint(LngX)->MbrDblX, 'X');
   }
   std::vector<TCellLookup> VecRows(static_cast<std::size_t>(LngYDim));
   for (long LngY = 0; LngY < LngYDim; ++LngY) {
     VecRows[static_cast<std::size_t>(LngY)] =
-        LookUpOrdinate(PtrOther, PtrBase->MbrPtrYAxis->GetPoint(LngY)->MbrDblY, 'Y');
+        LookUpOrdinate(PtrOther, PtrBase->GetYAxis().GetPoint(LngY)->MbrDblY, 'Y');
   }
 
   auto PtrResult = GridCopyBySize(PtrBase);
@@ -309,8 +309,7 @@ const std::vector<double>& FullRow(const TMap* PtrMap, long LngY) {
 // transform of the source's cell, with the source's no-data value.
 template <typename TTransform>
 std::unique_ptr<TMap> TransformCells(const TMap* PtrSource, TTransform Transform) {
-  auto PtrResult =
-      std::make_unique<TMap>(PtrSource->MbrPtrXAxis.get(), PtrSource->MbrPtrYAxis.get());
+  auto PtrResult = std::make_unique<TMap>(&PtrSource->GetXAxis(), &PtrSource->GetYAxis());
   PtrResult->MbrDblNoDataValue = PtrSource->MbrDblNoDataValue;
   const auto SizeColumns = static_cast<std::size_t>(PtrSource->MbrLngXDim);
   for (long LngY = 0; LngY < PtrSource->MbrLngYDim; ++LngY) {
@@ -347,7 +346,7 @@ TMap* TMapTools::Subtract(const TMap* PtrFirst, const TMap* PtrSecond) {
   if (PtrFirst->MbrLngYDim != PtrSecond->MbrLngYDim) {
     throw "Y dimensions do not match in TMapTools::Subtract";
   }
-  auto PtrResult = std::make_unique<TMap>(PtrFirst->MbrPtrXAxis.get(), PtrFirst->MbrPtrYAxis.get());
+  auto PtrResult = std::make_unique<TMap>(&PtrFirst->GetXAxis(), &PtrFirst->GetYAxis());
   const double DblFirstNoData = PtrFirst->MbrDblNoDataValue;
   const double DblSecondNoData = PtrSecond->MbrDblNoDataValue;
   PtrResult->MbrDblNoDataValue = DblFirstNoData;
@@ -431,8 +430,7 @@ TMap* TMapTools::Mask(const TMap* PtrGridMap, const TMap* PtrValueMap, double Db
   if (PtrGridMap->MbrLngYDim != PtrValueMap->MbrLngYDim) {
     throw "Y dimensions do not match in TMapTools::Mask";
   }
-  auto PtrResult =
-      std::make_unique<TMap>(PtrGridMap->MbrPtrXAxis.get(), PtrGridMap->MbrPtrYAxis.get());
+  auto PtrResult = std::make_unique<TMap>(&PtrGridMap->GetXAxis(), &PtrGridMap->GetYAxis());
   PtrResult->MbrDblNoDataValue = PtrValueMap->MbrDblNoDataValue;
   const auto SizeColumns = static_cast<std::size_t>(PtrValueMap->MbrLngXDim);
   for (long LngY = 0; LngY < PtrValueMap->MbrLngYDim; ++LngY) {
@@ -611,7 +609,7 @@ TOrdinateSample SampleOrdinate(const TMap& Source, const TMap& Result, double Db
   } catch (const char* ChrText) {
     return Failed(Sample, BlnX ? StageSourceX : StageSourceY, ChrText);
   }
-  const TAxis& Centres = BlnX ? *Source.MbrPtrXAxis : *Source.MbrPtrYAxis;
+  const TAxis& Centres = BlnX ? Source.GetXAxis() : Source.GetYAxis();
   if (LngIndex < 0 || LngIndex >= Centres.GetSize()) {
     return BlnX ? Failed(Sample, StageCentreColumn,
                          "LngX is out of range for the X-axis in TMap::GetCoordinates")
@@ -652,7 +650,8 @@ TMap* TMapTools::Downscale(const TMap* PtrMap, double DblResolution) {
   const double DblRows =
       PtrMap->MbrDblResolution * static_cast<double>(PtrMap->MbrLngYDim) / DblResolution;
   // Both counts are cut toward zero; NaN fits no count.
-  if (!(DblColumns < DblCountLimit) || !(DblRows < DblCountLimit)) {
+  if (!(DblColumns < DblCountLimit) || !(DblRows < DblCountLimit) ||
+      std::floor(DblColumns) * std::floor(DblRows) > static_cast<double>(MaxResultCells)) {
     throw "Result grid is too large in TMapTools::Downscale";
   }
   // A grid without a column or a row has no edges to derive.
@@ -660,8 +659,8 @@ TMap* TMapTools::Downscale(const TMap* PtrMap, double DblResolution) {
   const long LngColumns = static_cast<long>(DblColumns);
   const long LngRows = static_cast<long>(DblRows);
 
-  const TAxis& XEdges = *PtrMap->MbrPtrXAxisInterval;
-  const TAxis& YEdges = *PtrMap->MbrPtrYAxisInterval;
+  const TAxis& XEdges = PtrMap->GetXAxisInterval();
+  const TAxis& YEdges = PtrMap->GetYAxisInterval();
   const double DblWest = XEdges.GetPoint(0)->MbrDblX;
   const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
   const double DblSouth = YEdges.GetPoint(PtrMap->MbrLngYDim)->MbrDblY;
@@ -682,7 +681,10 @@ TMap* TMapTools::Subdivide(const TMap* PtrMap, int IntFactor) {
   const long LngFactor = IntFactor;
   const long LngSourceColumns = PtrMap->MbrLngXDim;
   const long LngSourceRows = PtrMap->MbrLngYDim;
-  if (LngSourceColumns > LngCountMax / LngFactor || LngSourceRows > LngCountMax / LngFactor) {
+  if (LngSourceColumns > LngCountMax / LngFactor || LngSourceRows > LngCountMax / LngFactor ||
+      static_cast<double>(LngFactor * LngSourceColumns) *
+              static_cast<double>(LngFactor * LngSourceRows) >
+          static_cast<double>(MaxResultCells)) {
     throw "Result grid is too large in TMapTools::Subdivide";
   }
   const long LngColumns = LngFactor * LngSourceColumns;
@@ -707,8 +709,8 @@ TMap* TMapTools::Subdivide(const TMap* PtrMap, int IntFactor) {
     }
   }
 
-  const TAxis& XEdges = *PtrMap->MbrPtrXAxisInterval;
-  const TAxis& YEdges = *PtrMap->MbrPtrYAxisInterval;
+  const TAxis& XEdges = PtrMap->GetXAxisInterval();
+  const TAxis& YEdges = PtrMap->GetYAxisInterval();
   const double DblWest = XEdges.GetPoint(0)->MbrDblX;
   const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
   const double DblSouth = YEdges.GetPoint(LngSourceRows)->MbrDblY;
@@ -750,8 +752,8 @@ TMap* TMapTools::BilinearInterpolate(const TMap* PtrMap, double DblResolution) {
   if (!(Source.MbrDblNoDataValue == -9999.0)) PtrResult->InitValues(Source.MbrDblNoDataValue);
   PtrResult->MbrDblNoDataValue = Source.MbrDblNoDataValue;
 
-  const TAxis& XEdges = *PtrResult->MbrPtrXAxisInterval;
-  const TAxis& YEdges = *PtrResult->MbrPtrYAxisInterval;
+  const TAxis& XEdges = PtrResult->GetXAxisInterval();
+  const TAxis& YEdges = PtrResult->GetYAxisInterval();
   const double DblWest = XEdges.GetPoint(0)->MbrDblX;
   const double DblEast = XEdges.GetPoint(XEdges.GetSize() - 1)->MbrDblX;
   const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
@@ -894,17 +896,34 @@ void TMapTools::FindPatchExtent(const TMap* PtrMap, double DblValue, long& LngNo
   if (!BlnFound) LngNorth = LngSouth = LngWest = LngEast = 0;
 }
 
+namespace {
+// The index moved `LngN` (>= 0) cells toward 0, stopping there.
+long TowardFirst(long LngIndex, long LngN) {
+  return LngIndex > LngN ? LngIndex - LngN : 0;
+}
+
+// The index moved `LngN` (>= 0) cells toward `LngLast`, stopping there. The gap is taken
+// unsigned: it may pass the range of long, the result never does.
+long TowardLast(long LngIndex, long LngN, long LngLast) {
+  if (LngIndex >= LngLast) return LngLast;
+  const unsigned long LngGap =
+      static_cast<unsigned long>(LngLast) - static_cast<unsigned long>(LngIndex);
+  return LngGap > static_cast<unsigned long>(LngN) ? LngIndex + LngN : LngLast;
+}
+}  // namespace
+
 void TMapTools::BufferIndices(const TMap* PtrMap, long LngN, long& LngNorth, long& LngSouth,
                               long& LngWest, long& LngEast) {
-  const long LngColumns = PtrMap->MbrLngXDim;
-  const long LngRows = PtrMap->MbrLngYDim;
-  // A negative width would move the edges past each other and out of the map (overflowing
-  // at the ends of long): it widens by nothing.
+  // A map of no (or a negative number of) columns or rows has its last index at -1.
+  const long LngLastColumn = std::max(PtrMap->MbrLngXDim, 0L) - 1;
+  const long LngLastRow = std::max(PtrMap->MbrLngYDim, 0L) - 1;
+  // A negative width would move the edges past each other and out of the map: it widens by
+  // nothing.
   LngN = std::max(LngN, 0L);
-  LngWest = LngWest > LngN ? LngWest - LngN : 0;
-  LngEast = LngEast < LngColumns - LngN - 1 ? LngEast + LngN : LngColumns - 1;
-  LngNorth = LngNorth > LngN ? LngNorth - LngN : 0;
-  LngSouth = LngSouth < LngRows - LngN - 1 ? LngSouth + LngN : LngRows - 1;
+  LngWest = TowardFirst(LngWest, LngN);
+  LngEast = TowardLast(LngEast, LngN, LngLastColumn);
+  LngNorth = TowardFirst(LngNorth, LngN);
+  LngSouth = TowardLast(LngSouth, LngN, LngLastRow);
 }
 
 std::map<double, std::vector<double>> TMapTools::GetValuesOverlay(const TMap* PtrValueMap,
@@ -967,7 +986,7 @@ void CheckRowsStored(const std::vector<TMap*>& VecMaps) {
 
 // A new map on copies of the first map's centre axes: every cell and the marker -9999.
 std::unique_ptr<TMap> MapOnGridOf(const TMap* PtrMap) {
-  return std::make_unique<TMap>(PtrMap->MbrPtrXAxis.get(), PtrMap->MbrPtrYAxis.get());
+  return std::make_unique<TMap>(&PtrMap->GetXAxis(), &PtrMap->GetYAxis());
 }
 
 // Hands the results over to the caller only once all of them exist.
@@ -1064,10 +1083,10 @@ namespace {
 bool CentresFindTheirOwnCells(const TMap& Map) {
   try {
     for (long LngX = 0; LngX < Map.MbrLngXDim; ++LngX) {
-      if (Map.GetIndex(Map.MbrPtrXAxis->GetPoint(LngX)->MbrDblX, 'X') != LngX) return false;
+      if (Map.GetIndex(Map.GetXAxis().GetPoint(LngX)->MbrDblX, 'X') != LngX) return false;
     }
     for (long LngY = 0; LngY < Map.MbrLngYDim; ++LngY) {
-      if (Map.GetIndex(Map.MbrPtrYAxis->GetPoint(LngY)->MbrDblY, 'Y') != LngY) return false;
+      if (Map.GetIndex(Map.GetYAxis().GetPoint(LngY)->MbrDblY, 'Y') != LngY) return false;
     }
   } catch (const char*) {
     return false;

@@ -151,13 +151,20 @@ class TMapTools {
 
   // ---- Downscale, subdivide and bilinear interpolation ----
 
+  /// The most cells a resampled map (`Downscale`, `Subdivide`, `BilinearInterpolate`) may
+  /// have: 2^31 - 1, as many as one side may have (16 GiB of values). A larger result is
+  /// refused with the function's "Result grid is too large" message before anything is
+  /// allocated.
+  static constexpr long long MaxResultCells = 2147483647;
+
   /// An empty grid of cell size `DblResolution` (map units) over the area of `PtrMap`: it
   /// starts at the source's first X and Y edges (the north-west corner of a map read from a
   /// grid file), runs in the source's Y direction and has r * C / s columns and r * R / s rows,
   /// cut toward zero, so it never reaches beyond the source. Every cell and the no-data value
   /// are -9999; no source value is read. The source needs its edge axes; the caller owns the
   /// result. Throws "New resolution must be > 0.0 in TMapTools::Downscale" (NaN included),
-  /// "Result grid is too large in TMapTools::Downscale" when a count does not fit in 32 bits,
+  /// "Result grid is too large in TMapTools::Downscale" when a count does not fit in 32 bits
+  /// or the grid would have more than `MaxResultCells` cells,
   /// "Index is out of range in TAxis::GetPoint" when the grid would have no column or no row.
   static TMap* Downscale(const TMap* PtrMap, double DblResolution);
 
@@ -165,7 +172,8 @@ class TMapTools {
   /// that carry the source cell's value; the result keeps the source's edges, Y direction and
   /// no-data value. The source needs its edge axes; the caller owns the result. Throws
   /// "Subdivision factor must be > 0 in TMapTools::Subdivide", "Result grid is too large in
-  /// TMapTools::Subdivide" when a count does not fit in 32 bits, and passes on the source's
+  /// TMapTools::Subdivide" when a count does not fit in 32 bits or the result would have more
+  /// than `MaxResultCells` cells, and passes on the source's
   /// "X-ordinate is out of range in TMap::GetPointVal" for a row shorter than the map.
   static TMap* Subdivide(const TMap* PtrMap, int IntFactor);
 

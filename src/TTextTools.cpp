@@ -177,40 +177,25 @@ char* TTextTools::FormatNumber(char* ChrOut, double DblValue) {
       .ptr;
 }
 
-std::size_t TTextTools::ParseNumberPrefix(std::string_view StgToken, bool BlnInteger,
-                                          double& DblValue) {
-  const char* ChrBegin = StgToken.data();
-  const char* ChrEnd = ChrBegin + StgToken.size();
-  const char* ChrStart = ChrBegin;
+bool TTextTools::ParseNumber(std::string_view StgToken, double& DblValue) {
+  if (StgToken.empty() || StgToken.size() > MaxTokenLength) return false;
+  const char* ChrStart = StgToken.data();
+  const char* ChrEnd = ChrStart + StgToken.size();
   // The library's number parser takes a leading minus only; a plus is read here.
-  if (ChrStart < ChrEnd && *ChrStart == '+' && ChrStart + 1 < ChrEnd && ChrStart[1] != '-' &&
-      ChrStart[1] != '+') {
+  if (*ChrStart == '+' && ChrStart + 1 < ChrEnd && ChrStart[1] != '-' && ChrStart[1] != '+') {
     ++ChrStart;
   }
-  if (BlnInteger) {
-    long long LngValue = 0;
-    const auto Result = std::from_chars(ChrStart, ChrEnd, LngValue);
-    if (Result.ptr == ChrStart) return 0;
-    if (Result.ec == std::errc::result_out_of_range) {
-      DblValue = *ChrStart == '-' ? -std::numeric_limits<double>::infinity()
-                                  : std::numeric_limits<double>::infinity();
-    } else {
-      DblValue = static_cast<double>(LngValue);
-    }
-    return static_cast<std::size_t>(Result.ptr - ChrBegin);
-  }
-  const auto Result = std::from_chars(ChrStart, ChrEnd, DblValue);
-  if (Result.ptr == ChrStart) return 0;
+  double DblRead = 0.0;
+  const auto Result = std::from_chars(ChrStart, ChrEnd, DblRead);
+  if (Result.ptr != ChrEnd || ChrStart == ChrEnd) return false;
   if (Result.ec == std::errc::result_out_of_range) {
     // Beyond the double range: read as the C library does, to infinity or towards zero.
-    const std::string StgCopy(ChrStart, Result.ptr);
-    DblValue = std::strtod(StgCopy.c_str(), nullptr);
+    DblRead = std::strtod(std::string(ChrStart, ChrEnd).c_str(), nullptr);
+  } else if (Result.ec != std::errc()) {
+    return false;
   }
-  return static_cast<std::size_t>(Result.ptr - ChrBegin);
-}
-
-bool TTextTools::ParseNumber(std::string_view StgToken, double& DblValue) {
-  return !StgToken.empty() && ParseNumberPrefix(StgToken, false, DblValue) == StgToken.size();
+  DblValue = DblRead;
+  return true;
 }
 
 // ---- TTokenReader ----
@@ -275,7 +260,10 @@ bool TTextTools::TTokenReader::Refill() {
     IntChar = MbrPtrBuffer->snextc();
   }
   const std::size_t SizeBefore = MbrSizeEnd;
-  while (!Traits::eq_int_type(IntChar, Traits::eof()) && !IsBlank(Traits::to_char_type(IntChar))) {
+  // A token's characters beyond the cut are never read: `Next` ends the data there.
+  const std::size_t SizeLimit = SizeBefore + MaxTokenLength + 1;
+  while (!Traits::eq_int_type(IntChar, Traits::eof()) && !IsBlank(Traits::to_char_type(IntChar)) &&
+         MbrSizeEnd < SizeLimit) {
     if (MbrVecData.size() <= MbrSizeEnd) MbrVecData.resize(MbrVecData.size() * 2 + 64);
     MbrVecData[MbrSizeEnd++] = Traits::to_char_type(IntChar);
     IntChar = MbrPtrBuffer->snextc();
@@ -295,13 +283,19 @@ bool TTextTools::TTokenReader::Next(std::string_view& StgToken) {
   }
   std::size_t SizeStop = MbrSizePos;
   for (;;) {
-    while (SizeStop < MbrSizeEnd && !IsBlank(MbrVecData[SizeStop])) ++SizeStop;
+    const std::size_t SizeLimit = std::min(MbrSizeEnd, MbrSizePos + MaxTokenLength + 1);
+    while (SizeStop < SizeLimit && !IsBlank(MbrVecData[SizeStop])) ++SizeStop;
     if (SizeStop < MbrSizeEnd) break;
     // The token reaches the end of the block: it may go on in the next one.
     const std::size_t SizeLength = SizeStop - MbrSizePos;
     const bool BlnMore = Refill();  // moves the token to the front of the block
     SizeStop = MbrSizePos + SizeLength;
     if (!BlnMore) break;
+  }
+  if (SizeStop - MbrSizePos > MaxTokenLength) {
+    // Too long for any number or tag: cut, and the data ends with it.
+    MbrSizeEnd = SizeStop;
+    MbrBlnEnd = true;
   }
   StgToken = std::string_view(MbrVecData.data() + MbrSizePos, SizeStop - MbrSizePos);
   MbrSizePos = SizeStop;

@@ -23,20 +23,23 @@ class TTextTools {
   /// NaN and infinities are written "nan", "-nan", "inf" and "-inf".
   static char* FormatNumber(char* ChrOut, double DblValue);
 
+  /// The longest token the reader takes whole. It is far above any number a writer produces
+  /// (the exact decimal of every double, in scientific notation, has fewer than 800
+  /// characters), so a longer token is never a number or a tag.
+  static constexpr std::size_t MaxTokenLength = 4096;
+
   /// Reads a whole token as a double: an optional sign, then a decimal number, "inf",
   /// "infinity" or "nan" (any case). Values beyond the double range read as a correctly
-  /// signed infinity or zero. Returns false when the token is not entirely a number.
+  /// signed infinity or zero. Returns false when the token is not entirely a number, or is
+  /// longer than `MaxTokenLength`.
   static bool ParseNumber(std::string_view StgToken, double& DblValue);
-
-  /// Reads as much of the token as forms a number and returns how many characters that took
-  /// (0 when the token does not start with a number). `BlnInteger` reads a whole number only.
-  static std::size_t ParseNumberPrefix(std::string_view StgToken, bool BlnInteger,
-                                       double& DblValue);
 
   /// Reads blank-separated tokens from a stream in large blocks. On a seekable stream the
   /// bytes read beyond the last token taken are given back when the reader is closed, so
   /// the stream ends just after that token; a stream that cannot seek is read a token at a
-  /// time for the same reason.
+  /// time for the same reason. A token longer than `MaxTokenLength` is cut, unread beyond its
+  /// first `MaxTokenLength` + 1 characters, and ends the data: endless input without blanks
+  /// (a device of zeros) costs no more than that.
   class TTokenReader {
    public:
     /// Reads from the stream's buffer, which must outlive the reader; a stream without a
@@ -47,7 +50,9 @@ class TTextTools {
     TTokenReader(const TTokenReader&) = delete;
     TTokenReader& operator=(const TTokenReader&) = delete;
 
-    /// The next token; false at the end of the data. The view lives until the next call.
+    /// The next token; false at the end of the data. The view lives until the next call. A
+    /// token longer than `MaxTokenLength` comes back cut to `MaxTokenLength` + 1 characters,
+    /// and is the last.
     bool Next(std::string_view& StgToken);
 
     /// How a run of `ReadNumbers` ended.
@@ -55,7 +60,7 @@ class TTextTools {
 
     /// Appends the next `SizeCount` tokens to `VecValues`, each read as `ParseNumber` reads
     /// it. Stops at the end of the data (`End`) or at the first token that is not a number
-    /// (`NotANumber`), having appended the numbers before it.
+    /// (`NotANumber`, a cut token included), having appended the numbers before it.
     TNumbersRead ReadNumbers(std::vector<double>& VecValues, std::size_t SizeCount);
 
     /// Bytes the stream still holds beyond what was taken, when it can tell; -1 otherwise.

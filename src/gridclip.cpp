@@ -1,7 +1,10 @@
 // gridclip: clips two ASCII grid files to the rectangle they share.
 // Usage: gridclip source_file1 source_file2 dest_file1 dest_file2
 // Prints nothing on success and the failure's message (no line end) otherwise; exits 0.
+// Both clips are written in full to temporary files before either destination is replaced,
+// so a failed run changes no file.
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,15 +12,27 @@
 #include <string>
 
 #include "TARCGISFileTools.h"
+#include "TFileReplacement.h"
 #include "TMapTools.h"
 
 namespace {
+// The clip written to a temporary file beside its destination, complete and closed.
+std::unique_ptr<TFileReplacement> WriteClip(TMap* PtrClip, const std::string& StgDest) {
+  auto PtrFile = std::make_unique<TFileReplacement>(StgDest);
+  TARCGISFileTools::WriteARCGISFile(PtrClip, PtrFile->Stream());
+  PtrFile->Close();
+  return PtrFile;
+}
+
 void Run(int IntArgs, char** ChrArgs) {
   if (IntArgs != 5) throw "Usage: gridclip source_file1 source_file2 dest_file1 dest_file2";
   const std::string StgSource1 = ChrArgs[1];
   const std::string StgSource2 = ChrArgs[2];
   const std::string StgDest1 = ChrArgs[3];
   const std::string StgDest2 = ChrArgs[4];
+  if (TFileReplacement::SameFile(StgDest1, StgDest2)) {
+    throw "Destination files must differ in gridclip";
+  }
   // Both sources are read before anything is written, so a source may also be a destination.
   const std::unique_ptr<TMap> PtrMap1(TARCGISFileTools::LoadARCGISFile(StgSource1));
   const std::unique_ptr<TMap> PtrMap2(TARCGISFileTools::LoadARCGISFile(StgSource2));
@@ -33,12 +48,19 @@ void Run(int IntArgs, char** ChrArgs) {
   }
   PtrClip1.reset(PtrRaw1);
   PtrClip2.reset(PtrRaw2);
-  TARCGISFileTools::WriteARCGISFile(PtrClip1.get(), StgDest1);
-  TARCGISFileTools::WriteARCGISFile(PtrClip2.get(), StgDest2);
+  // All or nothing: a failure up to the last rename removes the temporary files.
+  const auto PtrFile1 = WriteClip(PtrClip1.get(), StgDest1);
+  const auto PtrFile2 = WriteClip(PtrClip2.get(), StgDest2);
+  PtrFile1->Commit();
+  PtrFile2->Commit();
 }
 }  // namespace
 
 int main(int IntArgs, char** ChrArgs) {
+#ifdef SIGPIPE
+  // A closed standard output must not end the run by a signal: the status stays 0.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   try {
     Run(IntArgs, ChrArgs);
   } catch (const char* ChrMessage) {

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -889,4 +890,126 @@ TEST(TMapTools, OperationsOnMapsWithoutCellsGiveTheEmptyAxisMessage) {
     EXPECT_THROW_MSG(TMapTools::GetValuesVector({PtrA, PtrB}, 0, 0, 0, 1),
                      "X-ordinate is out of range in TMap::GetPointVal");
   }
+}
+
+// ---- Maps without axes ----
+
+// A map made by TMap(double, long, long) has no axes: every operation that needs coordinates
+// throws instead of reading a missing axis, and writes nothing.
+TEST(TMapTools, OperationsOnMapsWithoutAxesGiveTheAxisMessage) {
+  const char* const NoAxes = "Axes are not set in TMap::GetAxis";
+  TMap Bare(1.0, 3, 2);
+  Bare.SetPoint(1, 1, 5.0);  // a value of its own, whose first cell GetFirstValues places
+  const auto PtrMap = Map32();
+  TMap* const PtrBare = &Bare;
+  TMap* const PtrGood = PtrMap.get();
+  TPoint Point(0.5, 0.5);
+  TMap* PtrOut1 = nullptr;
+  TMap* PtrOut2 = nullptr;
+  const struct {
+    const char* ChrName;
+    std::function<void()> Call;
+  } Cases[] = {
+      {"Intersection, first", [&] { TMapTools::Intersection(PtrBare, PtrGood, PtrOut1, PtrOut2); }},
+      {"Intersection, second",
+       [&] { TMapTools::Intersection(PtrGood, PtrBare, PtrOut1, PtrOut2); }},
+      {"Extract", [&] { Own1(TMapTools::Extract(PtrBare, &Point, &Point)); }},
+      {"Insert into", [&] { TMapTools::Insert(PtrBare, PtrGood); }},
+      {"Insert from", [&] { TMapTools::Insert(PtrGood, PtrBare); }},
+      {"Add", [&] { Own1(TMapTools::Add(PtrBare, PtrGood)); }},
+      {"Add, other", [&] { Own1(TMapTools::Add(PtrGood, PtrBare)); }},
+      {"Subtract", [&] { Own1(TMapTools::Subtract(PtrBare, PtrGood)); }},
+      {"Divide", [&] { Own1(TMapTools::Divide(PtrBare, PtrGood)); }},
+      {"Multiply by a number", [&] { Own1(TMapTools::Multiply(PtrBare, 2.0)); }},
+      {"Threshold", [&] { Own1(TMapTools::Threshold(PtrBare, 0.0)); }},
+      {"Mask", [&] { Own1(TMapTools::Mask(PtrBare, PtrGood, 0, 1)); }},
+      {"Downscale", [&] { Own1(TMapTools::Downscale(PtrBare, 0.5)); }},
+      {"Subdivide", [&] { Own1(TMapTools::Subdivide(PtrBare, 2)); }},
+      {"BilinearInterpolate", [&] { Own1(TMapTools::BilinearInterpolate(PtrBare, 0.5)); }},
+      {"Sum",
+       [&] {
+         Own1(TMapTools::Sum({PtrBare, PtrBare}));
+       }},
+      {"Average",
+       [&] {
+         Own1(TMapTools::Average({PtrBare, PtrBare}));
+       }},
+      {"ValueGradients",
+       [&] {
+         Own(TMapTools::ValueGradients({PtrBare, PtrBare}, 1));
+       }},
+      {"GetFirstValues", [&] { TMapTools::GetFirstValues(PtrBare, {}); }},
+      {"FetchMapValues",
+       [&] {
+         TMapPoint MapPoint(0.5, 0.5);
+         TMapTools::FetchMapValues(PtrBare, {{1.0, &MapPoint}});
+       }},
+      {"WriteCSVFile",
+       [&] {
+         std::ostringstream Stream;
+         TMapTools::WriteCSVFile(PtrBare, Stream);
+       }},
+      {"GetIndex", [&] { Bare.GetIndex(0.5, 'Y'); }},
+      {"GetCoordinates", [&] { delete Bare.GetCoordinates(0, 0); }},
+      {"GetPoint by indices", [&] { delete Bare.GetPoint(0, 0); }},
+      {"GetPointVal by point", [&] { Bare.GetPointVal(&Point); }},
+      {"SetPoint by point", [&] { Bare.SetPoint(&Point, 1.0); }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    EXPECT_THROW_MSG(Case.Call(), NoAxes);
+  }
+  EXPECT_EQ(PtrOut1, nullptr);
+  EXPECT_EQ(PtrOut2, nullptr);
+  std::ostringstream Stream;
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrBare, Stream), NoAxes);
+  EXPECT_EQ(Stream.str(), "");
+}
+
+// Widths up to LONG_MAX, on maps of every size down to none (and a negative count), move
+// every index without overflow and keep it within the map on the side it moves toward.
+TEST(TMapTools, BufferIndicesWithTheWidestWidthsNeverOverflow) {
+  const struct {
+    long LngColumns;
+    long LngRows;
+    std::vector<long> VecExpected;  // north, south, west, east from (LONG_MIN, LONG_MAX) x 2
+  } Cases[] = {
+      {3, 2, {0, 1, 0, 2}},
+      {0, 0, {0, -1, 0, -1}},
+      {-5, LONG_MIN, {0, -1, 0, -1}},
+  };
+  for (const auto& Case : Cases) {
+    TMap Sized(1.0);
+    Sized.MbrLngXDim = Case.LngColumns;
+    Sized.MbrLngYDim = Case.LngRows;
+    for (long LngN : {LONG_MAX, LONG_MAX - 1, LONG_MAX / 2}) {
+      SCOPED_TRACE(std::to_string(Case.LngColumns) + " columns, width " + std::to_string(LngN));
+      long LngNorth = LONG_MIN, LngSouth = LONG_MAX, LngWest = LONG_MIN, LngEast = LONG_MAX;
+      TMapTools::BufferIndices(&Sized, LngN, LngNorth, LngSouth, LngWest, LngEast);
+      EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}), Case.VecExpected);
+      // indices beyond the far side are moved by the width only
+      LngNorth = LngWest = LONG_MAX;
+      LngSouth = LngEast = LONG_MIN;
+      TMapTools::BufferIndices(&Sized, LngN, LngNorth, LngSouth, LngWest, LngEast);
+      EXPECT_EQ(
+          std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
+          std::vector<long>({LONG_MAX - LngN, LONG_MIN + LngN, LONG_MAX - LngN, LONG_MIN + LngN}));
+    }
+  }
+}
+
+// Results whose sides fit 32 bits but whose cells pass the limit are refused before
+// anything is allocated (a 5 x 5 map split 20000 ways would take 80 GB).
+TEST(TMapTools, ResamplingRefusesResultsBeyondTheCellLimit) {
+  const auto PtrMap = MakeGrid(0, 0, 1, TRows(5, std::vector<double>(5, 1.0)));
+  EXPECT_THROW_MSG(Own1(TMapTools::Subdivide(PtrMap.get(), 20000)),
+                   "Result grid is too large in TMapTools::Subdivide");
+  EXPECT_THROW_MSG(Own1(TMapTools::Downscale(PtrMap.get(), 1e-4)),
+                   "Result grid is too large in TMapTools::Downscale");
+  EXPECT_THROW_MSG(Own1(TMapTools::BilinearInterpolate(PtrMap.get(), 1e-4)),
+                   "Result grid is too large in TMapTools::Downscale");
+  // one cell split 46341 ways: each side fits in 32 bits, its 46341^2 cells pass 2^31 - 1
+  const auto PtrRow = MakeGrid(0, 0, 1, TRows{{1.0}});
+  EXPECT_THROW_MSG(Own1(TMapTools::Subdivide(PtrRow.get(), 46341)),
+                   "Result grid is too large in TMapTools::Subdivide");
 }

@@ -1,14 +1,20 @@
-// Runs the built gridclip command end to end.
+// Runs the built gridclip command end to end, each test in a scratch folder of its own.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+
+#include "ScratchFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -17,6 +23,7 @@ struct TRun {
   std::string StgOut;
   std::string StgErr;
   int IntStatus;
+  long LngMaxRssKib;
 };
 
 std::string ReadFile(const fs::path& Path) {
@@ -26,18 +33,41 @@ std::string ReadFile(const fs::path& Path) {
   return Text.str();
 }
 
+// Every file below the folder with its content (links and other non-regular files by kind).
+std::map<std::string, std::string> Snapshot(const fs::path& Folder) {
+  std::map<std::string, std::string> Files;
+  for (const auto& Entry : fs::recursive_directory_iterator(Folder)) {
+    const std::string StgName = fs::relative(Entry.path(), Folder).string();
+    if (Entry.is_symlink()) {
+      Files[StgName] = "link to " + fs::read_symlink(Entry.path()).string();
+    } else if (Entry.is_regular_file()) {
+      Files[StgName] = ReadFile(Entry.path());
+    } else if (!Entry.is_directory()) {
+      Files[StgName] = "special file";
+    }
+  }
+  return Files;
+}
+
+// Runs a shell command and waits for it, with its status and its peak memory.
+int RunShell(const std::string& StgCommand, long& LngMaxRssKib) {
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    execl("/bin/sh", "sh", "-c", StgCommand.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int IntRaw = 0;
+  rusage Usage{};
+  wait4(Pid, &IntRaw, 0, &Usage);
+  LngMaxRssKib = Usage.ru_maxrss;
+  return WIFEXITED(IntRaw) ? WEXITSTATUS(IntRaw) : -1;
+}
+
 class GridclipCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    MbrDir = fs::temp_directory_path() /
-             ("gridclip_cmd_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(MbrDir);
-    fs::create_directories(MbrDir);
-  }
-  void TearDown() override { fs::remove_all(MbrDir); }
+  void TearDown() override { ExpectNoTemporaries(); }
 
-  std::string Path(const std::string& StgName) const { return (MbrDir / StgName).string(); }
+  std::string Path(const std::string& StgName) const { return MbrScratch.File(StgName); }
 
   void WriteText(const std::string& StgName, const std::string& StgText) const {
     std::ofstream(Path(StgName), std::ios::binary) << StgText;
@@ -46,21 +76,38 @@ class GridclipCommand : public ::testing::Test {
   // Runs gridclip with the arguments (already quoted as needed) from the scratch folder,
   // behind the words in GRIDCLIP_COMMAND_WRAPPER when set (for instance a valgrind command
   // with -q and --error-exitcode, so that a memory error shows as output and a bad status).
-  TRun Run(const std::string& StgArgs) const {
-    const char* ChrWrapper = std::getenv("GRIDCLIP_COMMAND_WRAPPER");
-    const std::string StgCommand =
-        "cd '" + MbrDir.string() + "' && " + (ChrWrapper != nullptr ? ChrWrapper : "") +
-        " '" GRIDCLIP_COMMAND "' " + StgArgs + " >stdout.txt 2>stderr.txt";
-    const int IntRaw = std::system(StgCommand.c_str());
-    TRun Result{ReadFile(MbrDir / "stdout.txt"), ReadFile(MbrDir / "stderr.txt"),
-                WIFEXITED(IntRaw) ? WEXITSTATUS(IntRaw) : -1};
-    fs::remove(MbrDir / "stdout.txt");
-    fs::remove(MbrDir / "stderr.txt");
+  // `StgBefore` is shell text run first in the same shell (a umask, a background reader).
+  TRun Run(const std::string& StgArgs, const std::string& StgBefore = "") const {
+    const std::string StgCommand = "cd '" + MbrScratch.Path().string() + "' && " + StgBefore +
+                                   " exec " + Command() + " " + StgArgs +
+                                   " >.stdout.txt 2>.stderr.txt";
+    TRun Result{"", "", 0, 0};
+    Result.IntStatus = RunShell(StgCommand, Result.LngMaxRssKib);
+    Result.StgOut = ReadFile(Path(".stdout.txt"));
+    Result.StgErr = ReadFile(Path(".stderr.txt"));
+    fs::remove(Path(".stdout.txt"));
+    fs::remove(Path(".stderr.txt"));
+    ExpectNoTemporaries();
     return Result;
   }
 
+  static std::string Command() {
+    const char* ChrWrapper = std::getenv("GRIDCLIP_COMMAND_WRAPPER");
+    return std::string(ChrWrapper != nullptr ? ChrWrapper : "") + " '" GRIDCLIP_COMMAND "'";
+  }
+
+  // A run leaves no temporary file behind (they are hidden files beside the destinations).
+  void ExpectNoTemporaries() const {
+    for (const auto& Entry : fs::recursive_directory_iterator(MbrScratch.Path())) {
+      const std::string StgName = Entry.path().filename().string();
+      EXPECT_FALSE(StgName.size() > 4 && StgName.front() == '.' &&
+                   StgName.compare(StgName.size() - 4, 4, ".tmp") == 0)
+          << "left behind: " << Entry.path();
+    }
+  }
+
   // Expects the run to print exactly `StgMessage` and nothing else, with status 0.
-  void ExpectMessage(const TRun& Result, const std::string& StgMessage) const {
+  static void ExpectMessage(const TRun& Result, const std::string& StgMessage) {
     EXPECT_EQ(Result.StgOut, StgMessage);
     EXPECT_EQ(Result.StgErr, "");
     EXPECT_EQ(Result.IntStatus, 0);
@@ -74,7 +121,7 @@ class GridclipCommand : public ::testing::Test {
            "\nNODATA_value " + StgNoData + "\n" + StgBody;
   }
 
-  fs::path MbrDir;
+  gridclip_test::TScratchFolder MbrScratch;
 };
 
 const std::string Usage = "Usage: gridclip source_file1 source_file2 dest_file1 dest_file2";
@@ -228,10 +275,24 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
        "File format error: expected to find NODATA_value tag"},
       {"ncols not a number", Grid32With("ncols 3", "ncols three"), HeaderValue},
       {"cellsize not a number", Grid32With("cellsize 1", "cellsize ten"), HeaderValue},
-      {"ncols with a fraction", Grid32With("ncols 3", "ncols 3.0"),
-       "File format error: expectd to find nrows tag"},
-      {"decimal comma", Grid32With("xllcorner 0", "xllcorner 0,5"),
-       "File format error: expected to find yllcorner tag"},
+      {"decimal comma", Grid32With("xllcorner 0", "xllcorner 0,5"), HeaderValue},
+      {"cell size with a decimal comma", Grid32With("cellsize 1", "cellsize 1,5"), HeaderValue},
+      {"ncols with a fraction", Grid32With("ncols 3", "ncols 2.5"), HeaderValue},
+      {"ncols in exponent form beyond 32 bits", Grid32With("ncols 3", "ncols 1e10"), HeaderValue},
+      {"ncols in hexadecimal", Grid32With("ncols 3", "ncols 0x3"), HeaderValue},
+      {"no-data value with two points", Grid32With("-9999", "-9999.0.0"), HeaderValue},
+      {"no-data value with a minus inside", Grid32With("-9999", "-9999-1"), HeaderValue},
+      {"no-data value with a plus inside", Grid32With("-9999", "-9999+7"), HeaderValue},
+      {"corner with a fractional exponent", Grid32With("yllcorner 0", "yllcorner 1e5.5"),
+       HeaderValue},
+      {"cells too fine for their coordinates",
+       Grid32With("xllcorner 0\nyllcorner 0\ncellsize 1",
+                  "xllcorner 1e15\nyllcorner 1e15\ncellsize 0.1"),
+       HeaderValue},
+      {"header value longer than any number",
+       Grid32With("cellsize 1", "cellsize 1." + std::string(5000, '0')), HeaderValue},
+      {"cell longer than any number", Grid32With("4 5 6", "4 5." + std::string(5000, '0') + " 6"),
+       CellValue},
       {"NODATA value missing", Grid32With("NODATA_value -9999\n1 2 3\n4 5 6\n", "NODATA_value"),
        HeaderValue},
       {"cell not a number", Grid32With("4 5 6", "4 five 6"), CellValue},
@@ -270,6 +331,7 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
       {"one-megabyte header word", StgLongWord + " 3\n", NcolsTag},
       {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + Grid32With("", ""), NcolsTag},
       // good grids after all
+      {"ncols with a zero fraction", Grid32With("ncols 3", "ncols 3.0"), ""},
       {"CRLF line ends",
        "ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n"
        "NODATA_value -9999\r\n1 2 3\r\n4 5 6\r\n",
@@ -314,4 +376,189 @@ TEST_F(GridclipCommand, UnreadableSourceCannotBeOpened) {
   ExpectMessage(Run("good.asc locked.asc c.asc d.asc"), "Unable to open file locked.asc");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
+}
+
+namespace {
+const std::string Differ = "Destination files must differ in gridclip";
+}  // namespace
+
+// A failed run leaves every source and every destination byte for byte as it was, also when a
+// source is named as the destination written first.
+TEST_F(GridclipCommand, FailedRunChangesNoFile) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("old.asc", "an older file\n");
+  fs::create_directory(Path("folder"));
+  const bool BlnFull = fs::exists("/dev/full");
+  const struct {
+    const char* ChrArgs;
+    const char* ChrMessage;
+    bool BlnNeedsFull;
+  } Cases[] = {
+      // arguments                          message                                 /dev/full
+      {"a.asc b.asc a.asc nodir/d.asc", "Unable to open file nodir/d.asc", false},
+      {"a.asc b.asc b.asc nodir/x.asc", "Unable to open file nodir/x.asc", false},
+      {"a.asc b.asc nodir/c.asc a.asc", "Unable to open file nodir/c.asc", false},
+      {"a.asc b.asc old.asc folder", "Unable to open file folder", false},
+      {"a.asc b.asc a.asc /dev/full", "Unable to write file /dev/full", true},
+      {"a.asc b.asc old.asc /dev/full", "Unable to write file /dev/full", true},
+      {"a.asc b.asc a.asc a.asc", Differ.c_str(), false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrArgs);
+    if (Case.BlnNeedsFull && !BlnFull) continue;
+    const auto Before = Snapshot(MbrScratch.Path());
+    ExpectMessage(Run(Case.ChrArgs), Case.ChrMessage);
+    EXPECT_EQ(Snapshot(MbrScratch.Path()), Before);
+  }
+}
+
+// Two names of one file are refused before anything is read or written: the same name, the
+// name through ".", "..", a symbolic link (also one that leads to a file not yet made) or a
+// hard link, and an absolute name beside a relative one.
+TEST_F(GridclipCommand, DestinationsNamingOneFileAreRefused) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("old.asc", "an older file\n");
+  fs::create_directory(Path("sub"));
+  fs::create_symlink("old.asc", Path("link.asc"));
+  fs::create_symlink("sub/new.asc", Path("dangling.asc"));
+  fs::create_hard_link(Path("old.asc"), Path("hard.asc"));
+  const std::string Cases[] = {
+      "out.asc out.asc",
+      "out.asc ./out.asc",
+      "out.asc sub/../out.asc",
+      "link.asc old.asc",
+      "dangling.asc sub/new.asc",
+      "hard.asc old.asc",
+      "'" + Path("out.asc") + "' out.asc",
+  };
+  for (const std::string& StgDests : Cases) {
+    SCOPED_TRACE(StgDests);
+    const auto Before = Snapshot(MbrScratch.Path());
+    ExpectMessage(Run("a.asc a.asc " + StgDests), Differ);
+    EXPECT_EQ(Snapshot(MbrScratch.Path()), Before);
+  }
+}
+
+TEST_F(GridclipCommand, LinkedDestinationIsWrittenThroughAndStaysALink) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  ExpectMessage(Run("a.asc b.asc clip1.asc clip2.asc"), "");
+  fs::create_directory(Path("data"));
+  WriteText("data/real.asc", "an older file\n");
+  fs::create_symlink("data/real.asc", Path("link.asc"));
+  fs::create_symlink("data/made.asc", Path("dangling.asc"));
+  ExpectMessage(Run("a.asc b.asc link.asc dangling.asc"), "");
+  EXPECT_TRUE(fs::is_symlink(Path("link.asc")));
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.asc")));
+  EXPECT_EQ(ReadFile(Path("data/real.asc")), ReadFile(Path("clip1.asc")));
+  EXPECT_EQ(ReadFile(Path("data/made.asc")), ReadFile(Path("clip2.asc")));
+}
+
+TEST_F(GridclipCommand, DestinationsKeepOrGetTheirPermissions) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("kept.asc", "an older file\n");
+  fs::permissions(Path("kept.asc"), fs::perms(0604));
+  const auto Mode = [this](const std::string& StgName) {
+    return fs::status(Path(StgName)).permissions() & fs::perms::all;
+  };
+  ExpectMessage(Run("a.asc a.asc kept.asc new022.asc", "umask 022;"), "");
+  EXPECT_EQ(Mode("kept.asc"), fs::perms(0604));
+  EXPECT_EQ(Mode("new022.asc"), fs::perms(0644));
+  ExpectMessage(Run("a.asc a.asc new027.asc new077.asc", "umask 027;"), "");
+  EXPECT_EQ(Mode("new027.asc"), fs::perms(0640));
+}
+
+// A destination that is not a regular file cannot be replaced: it is written directly.
+TEST_F(GridclipCommand, DevicesAndPipesAreWrittenDirectly) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  ExpectMessage(Run("a.asc a.asc clip.asc /dev/null"), "");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  fs::create_symlink("/dev/null", Path("null.asc"));
+  ExpectMessage(Run("a.asc a.asc null.asc d.asc"), "");
+  EXPECT_TRUE(fs::is_symlink(Path("null.asc")));
+  ASSERT_EQ(mkfifo(Path("pipe.asc").c_str(), 0600), 0);
+  ExpectMessage(Run("a.asc a.asc pipe.asc e.asc", "(cat pipe.asc > piped.txt &);"), "");
+  EXPECT_TRUE(fs::is_fifo(Path("pipe.asc")));
+  // The reader in the background finishes on its own time.
+  for (int IntWait = 0; IntWait < 100 && ReadFile(Path("piped.txt")) != ReadFile(Path("clip.asc"));
+       ++IntWait) {
+    usleep(50000);
+  }
+  EXPECT_EQ(ReadFile(Path("piped.txt")), ReadFile(Path("clip.asc")));
+  EXPECT_EQ(ReadFile(Path("e.asc")), ReadFile(Path("clip.asc")));
+}
+
+// A device of zeros, and NUL bytes from a pipe, hold one endless token: refused in seconds
+// and in bounded memory.
+TEST_F(GridclipCommand, EndlessSourcesAreRefusedInBoundedMemory) {
+  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  ASSERT_EQ(mkfifo(Path("zeros.asc").c_str(), 0600), 0);
+  const struct {
+    const char* ChrArgs;
+    const char* ChrBefore;
+  } Cases[] = {
+      {"/dev/zero good.asc c.asc d.asc", ""},
+      {"good.asc zeros.asc c.asc d.asc", "(head -c 4000000000 /dev/zero > zeros.asc &);"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrArgs);
+    const auto Start = std::chrono::steady_clock::now();
+    const TRun Result = Run(Case.ChrArgs, Case.ChrBefore);
+    ExpectMessage(Result, "File format error: expected to find ncols tag");
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(20));
+    // A memory checker in front of the command has a footprint of its own.
+    if (std::getenv("GRIDCLIP_COMMAND_WRAPPER") == nullptr) {
+      EXPECT_LT(Result.LngMaxRssKib, 100L * 1024);
+    }
+    EXPECT_FALSE(fs::exists(Path("c.asc")));
+  }
+}
+
+// With standard output closed, the message cannot be printed, and the status stays 0.
+TEST_F(GridclipCommand, ClosedOutputKeepsTheStatus) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  long LngRss = 0;
+  // The pipe's reader is gone before gridclip prints its message.
+  const std::string StgScript = "cd '" + MbrScratch.Path().string() + "' && (sleep 1; " +
+                                Command() + " a.asc missing.asc c.asc d.asc; echo $? > status)" +
+                                " | true";
+  RunShell(StgScript, LngRss);
+  EXPECT_EQ(ReadFile(Path("status")), "0\n");
+}
+
+// On a full disk, a destination is written completely or not at all; a source named as a
+// destination stays readable. Runs in a mount namespace of its own with a small tmpfs.
+TEST_F(GridclipCommand, FullDiskChangesNoFile) {
+  std::string StgRow;
+  for (int IntI = 0; IntI < 30; ++IntI) StgRow += "424.48 ";
+  std::string StgBody;
+  for (int IntI = 0; IntI < 30; ++IntI) StgBody += StgRow + "\n";
+  WriteText("a.asc", Grid(30, 30, "0", "0", "1", "-9999", StgBody));  // 6.3 kB: two pages
+  WriteText("old.asc", "an older file\n");
+  const std::string StgScript =
+      "mount -t tmpfs -o size=12k tmpfs small || exit 99\n"
+      "cp a.asc small/a.asc && cp old.asc small/old.asc || exit 98\n" +
+      Command() + " small/a.asc a.asc small/a.asc d1.asc > out1.txt\n" + Command() +
+      " a.asc a.asc small/old.asc d2.asc > out2.txt\n" + "rm small/old.asc\n" + Command() +
+      " a.asc a.asc small/new.asc d3.asc > out3.txt\n" + "cp -a small/. after/\n";
+  WriteText("full.sh", StgScript);
+  fs::create_directory(Path("small"));
+  fs::create_directory(Path("after"));
+  const std::string StgUnshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
+  long LngRss = 0;
+  const int IntStatus = RunShell(
+      "cd '" + MbrScratch.Path().string() + "' && " + StgUnshare + " sh full.sh 2>/dev/null",
+      LngRss);
+  if (IntStatus == 99 || IntStatus == 127 || IntStatus == 1) {
+    GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
+  }
+  ASSERT_EQ(IntStatus, 0);
+  EXPECT_EQ(ReadFile(Path("out1.txt")), "Unable to write file small/a.asc");
+  EXPECT_EQ(ReadFile(Path("out2.txt")), "Unable to write file small/old.asc");
+  EXPECT_EQ(ReadFile(Path("out3.txt")), "Unable to write file small/new.asc");
+  const std::map<std::string, std::string> Expected = {{"a.asc", ReadFile(Path("a.asc"))}};
+  EXPECT_EQ(Snapshot(Path("after")), Expected);
+  for (const char* ChrName : {"d1.asc", "d2.asc", "d3.asc"})
+    EXPECT_FALSE(fs::exists(Path(ChrName)));
 }

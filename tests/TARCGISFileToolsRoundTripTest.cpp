@@ -2,6 +2,7 @@
 // (every NaN reads back as a NaN), through the stream and the file-name forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "MapFixtures.h"
+#include "ScratchFolder.h"
 #include "TARCGISFileTools.h"
 
 using gridclip_test::MakeGrid;
@@ -83,7 +85,14 @@ class TValueSource {
     }
   }
 
-  double CellSize() { return std::fabs(Corner()) + TLimits::denorm_min(); }
+  // A cell size the reader accepts beside corners of magnitude up to `DblScale`: from 2^-30
+  // of that magnitude up to twice it, so that a cell spans far more than 2^16 steps between
+  // doubles at the grid's edges; any normal value beside corners of 0.
+  double CellSize(double DblScale) {
+    if (DblScale < 1e-290) return std::fabs(Finite()) + TLimits::min();
+    const double DblFraction = 1.0 + static_cast<double>(Pick(1000)) / 1000.0;
+    return std::ldexp(DblScale * DblFraction, -static_cast<int>(Pick(31)));
+  }
 
   long Dimension() { return static_cast<long>(Pick(12)) + 1; }
 
@@ -104,7 +113,7 @@ std::unique_ptr<TMap> RandomMap(TValueSource& Values) {
   for (;;) {
     const double DblXll = Values.Corner();
     const double DblYll = Values.Corner();
-    const double DblCell = Values.CellSize();
+    const double DblCell = Values.CellSize(std::max(std::fabs(DblXll), std::fabs(DblYll)));
     auto PtrMap = MakeGrid(DblXll, DblYll, DblCell, Rows, Values.Corner());
     if (std::isfinite(PtrMap->MbrPtrXAxisInterval->GetPoint(LngCols)->MbrDblX) &&
         std::isfinite(PtrMap->MbrPtrYAxisInterval->GetPoint(0)->MbrDblY)) {
@@ -164,11 +173,8 @@ TEST(TARCGISFileTools, RandomMapsRoundTripBitForBitThroughStreams) {
 }
 
 TEST(TARCGISFileTools, RandomMapsRoundTripBitForBitThroughFiles) {
-  const std::filesystem::path Folder =
-      std::filesystem::temp_directory_path() /
-      ("gridclip_roundtrip_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(Folder);
-  const std::string StgFile = (Folder / "map.asc").string();
+  const gridclip_test::TScratchFolder Folder;
+  const std::string StgFile = Folder.File("map.asc");
   TValueSource Values(77);
   for (int IntI = 0; IntI < MapCount; ++IntI) {
     SCOPED_TRACE("map " + std::to_string(IntI));
@@ -178,7 +184,6 @@ TEST(TARCGISFileTools, RandomMapsRoundTripBitForBitThroughFiles) {
     ExpectSameGrid(*PtrMap, *PtrBack);
     if (HasFailure()) break;
   }
-  std::filesystem::remove_all(Folder);
 }
 
 TEST(TARCGISFileTools, ValuesThatBreakNaiveFormattingRoundTrip) {
@@ -207,7 +212,11 @@ TEST(TARCGISFileTools, ValuesThatBreakNaiveFormattingRoundTrip) {
                            TLimits::quiet_NaN()};
   for (double DblValue : Values) {
     const double DblFinite = std::isfinite(DblValue) ? DblValue : -9999.0;
-    const auto PtrMap = MakeGrid(DblFinite, -0.0, 1, {{DblValue, -DblValue}}, DblFinite);
+    // The value is also the western edge, with cells fine enough to be placed exactly and
+    // coarse enough to keep the grid within the doubles.
+    const double DblWest = -std::fabs(DblFinite);
+    const double DblCell = DblWest < -1e-290 ? std::ldexp(-DblWest, -20) : 1.0;
+    const auto PtrMap = MakeGrid(DblWest, -0.0, DblCell, {{DblValue, -DblValue}}, DblFinite);
     std::istringstream Stream(Write(PtrMap.get()));
     const std::unique_ptr<TMap> PtrBack(TARCGISFileTools::LoadARCGISFile(Stream));
     SCOPED_TRACE(Write(PtrMap.get()));

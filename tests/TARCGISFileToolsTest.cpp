@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "ScratchFolder.h"
 #include "TARCGISFileTools.h"
 #include "TMapTools.h"
 
@@ -26,6 +28,12 @@ constexpr const char* BadCell =
 
 const std::string Header32 =
     "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n";
+
+// The 3 by 2 header with another no-data text.
+std::string Header32Nodata(const std::string& StgNoData) {
+  return "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value " + StgNoData +
+         "\n";
+}
 
 std::unique_ptr<TMap> Load(const std::string& StgText) {
   std::istringstream Stream(StgText);
@@ -44,20 +52,6 @@ struct TNoSeekBuffer : std::stringbuf {
   pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
     return pos_type(off_type(-1));
   }
-};
-
-// A scratch folder removed with everything in it when the test ends.
-struct TScratch {
-  std::filesystem::path Path;
-  TScratch() {
-    Path = std::filesystem::temp_directory_path() /
-           ("gridclip_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Path);
-    std::filesystem::create_directories(Path);
-  }
-  ~TScratch() { std::filesystem::remove_all(Path); }
-  std::string File(const std::string& StgName) const { return (Path / StgName).string(); }
 };
 
 }  // namespace
@@ -91,6 +85,9 @@ TEST(TARCGISFileTools, LoadAcceptsLayoutsOtherToolsWrite) {
        "nodata_value -9999\n1 2 3\n4 5 6\n"},
       {"trailing text ignored", Header32 + "1 2 3\n4 5 6\n7 8 9 junk\n"},
       {"plus signs", Header32 + "+1 2 3\n4 5 +6\n"},
+      {"dimensions with a zero fraction",
+       "ncols 3.0\nnrows 2e0\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n"
+       "1 2 3\n4 5 6\n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
@@ -108,7 +105,6 @@ TEST(TARCGISFileTools, LoadRefusesBadFiles) {
       {"", "File format error: expected to find ncols tag"},
       {"NCOLS 3\nnrows 1\n" + Tail, "File format error: expected to find ncols tag"},
       {"ncols 3\nNrows 1\n" + Tail, "File format error: expectd to find nrows tag"},
-      {"ncols 10.0\nnrows 1\n" + Tail, "File format error: expectd to find nrows tag"},
       {"ncols 3\nnrows 1\nxll 100\n", "File format error: expected to find xllcorner tag"},
       {"ncols 3\nnrows 1\nxllcorner 100\nyll 200\n",
        "File format error: expected to find yllcorner tag"},
@@ -118,8 +114,18 @@ TEST(TARCGISFileTools, LoadRefusesBadFiles) {
        "File format error: expected to find NODATA_value tag"},
       {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA -9999\n",
        "File format error: expected to find NODATA_value tag"},
-      // header values
+      // header values: each one whole token
       {"ncols abc\nnrows 1\n" + Tail, BadHeader},
+      {"ncols 2.5\nnrows 1\n" + Tail, BadHeader},
+      {"ncols 1e10\nnrows 1\n" + Tail, BadHeader},
+      {"ncols 0x3\nnrows 1\n" + Tail, BadHeader},
+      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 1,5\nNODATA_value -9999\n1 2 3\n",
+       BadHeader},
+      {"ncols 3\nnrows 1\nxllcorner 1e5.5\nyllcorner 200\ncellsize 1\nNODATA_value -9999\n1 2 3\n",
+       BadHeader},
+      {Header32Nodata("-9999.0.0") + "1 2 3\n4 5 6\n", BadHeader},
+      {Header32Nodata("-9999-1") + "1 2 3\n4 5 6\n", BadHeader},
+      {Header32Nodata("-9999+7") + "1 2 3\n4 5 6\n", BadHeader},
       {"ncols -3\nnrows 1\n" + Tail, BadHeader},
       {"ncols 3\nnrows 4294967296\n" + Tail, BadHeader},
       {"ncols 3\nnrows 99999999999999999999999\n" + Tail, BadHeader},
@@ -191,6 +197,36 @@ TEST(TARCGISFileTools, LoadRefusesGridWhoseExtentOverflows) {
     SCOPED_TRACE(Case.ChrHeader);
     const std::string StgText =
         std::string(Case.ChrHeader) + "NODATA_value -32768\n1 2 3\n4 5 6\n7 8 9\n";
+    EXPECT_EQ(gridclip_test::ThrownText([&] { Load(StgText); }),
+              Case.BlnRefused ? BadHeader : "<no error>");
+  }
+}
+
+// A cell must span at least 2^16 steps between adjacent doubles at the grid's edge farthest
+// from 0, so that every edge is placed to a tiny part of a cell.
+TEST(TARCGISFileTools, LoadRefusesCellsTooFineForTheirCoordinates) {
+  const struct {
+    const char* ChrCorners;
+    const char* ChrCellSize;
+    bool BlnRefused;
+  } Cases[] = {
+      // xllcorner, yllcorner              cellsize  refused
+      {"512000 9999990", "0.001", false},          // UTM metres, 1 mm cells
+      {"179.9999998 -89.9999998", "1e-7", false},  // degrees, 1e-7-degree cells
+      {"40000000000 -40000000000", "1", false},    // millimetres up to 4e10
+      {"1e15 0", "10000", false},
+      {"1e15 0", "1000", true},
+      {"0 1e15", "0.1", true},
+      {"1 0", "1e-12", true},
+      {"0 0", "1e-319", true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.ChrCorners) + " " + Case.ChrCellSize);
+    std::string StgCorners = Case.ChrCorners;
+    const std::size_t SizeBlank = StgCorners.find(' ');
+    const std::string StgText = "ncols 2\nnrows 2\nxllcorner " + StgCorners.substr(0, SizeBlank) +
+                                "\nyllcorner " + StgCorners.substr(SizeBlank + 1) + "\ncellsize " +
+                                Case.ChrCellSize + "\nNODATA_value -9999\n1 2\n3 4\n";
     EXPECT_EQ(gridclip_test::ThrownText([&] { Load(StgText); }),
               Case.BlnRefused ? BadHeader : "<no error>");
   }
@@ -278,15 +314,15 @@ TEST(TARCGISFileTools, StreamFormReadsGridsInTurn) {
 }
 
 TEST(TARCGISFileTools, FileFormsReportOpenAndWriteFailures) {
-  TScratch Scratch;
+  const gridclip_test::TScratchFolder Scratch;
   auto PtrMap = MakeGrid(0, 0, 1, {{1, 2}});
   const std::string StgMissing = Scratch.File("no/such/dir/x.asc");
   EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrMap.get(), StgMissing),
                    "Unable to open file " + StgMissing);
   EXPECT_THROW_MSG(TARCGISFileTools::LoadARCGISFile(StgMissing),
                    "Unable to open file " + StgMissing);
-  EXPECT_THROW_MSG(TARCGISFileTools::LoadARCGISFile(Scratch.Path.string()),
-                   "Unable to open file " + Scratch.Path.string());
+  EXPECT_THROW_MSG(TARCGISFileTools::LoadARCGISFile(Scratch.Path().string()),
+                   "Unable to open file " + Scratch.Path().string());
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrMap.get(), std::string("/dev/full")),
                      "Unable to write file /dev/full");
@@ -297,8 +333,24 @@ TEST(TARCGISFileTools, FileFormsReportOpenAndWriteFailures) {
   EXPECT_EQ(PtrBack->MbrVecRows, PtrMap->MbrVecRows);
 }
 
+// The file is replaced whole or not at all: a write that fails half-way (here a row shorter
+// than the map, found after the first row is written) leaves the old file and no other.
+TEST(TARCGISFileTools, FailedWriteLeavesTheFileAsItWas) {
+  const gridclip_test::TScratchFolder Scratch;
+  const std::string StgFile = Scratch.File("map.asc");
+  std::ofstream(StgFile) << "the old content\n";
+  auto PtrRagged = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}});
+  PtrRagged->MbrVecRows[1].pop_back();
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrRagged.get(), StgFile),
+                   "X-ordinate is out of range in TMap::GetPointVal");
+  std::ifstream File(StgFile);
+  const std::string StgContent{std::istreambuf_iterator<char>(File), {}};
+  EXPECT_EQ(StgContent, "the old content\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch.Path()), {}), 1);
+}
+
 TEST(TARCGISFileTools, FileListsGoInOrder) {
-  TScratch Scratch;
+  const gridclip_test::TScratchFolder Scratch;
   auto PtrA = MakeGrid(0, 0, 1, {{1}});
   auto PtrB = MakeGrid(0, 0, 1, {{2}});
   auto PtrC = MakeGrid(0, 0, 1, {{3}});

@@ -152,42 +152,97 @@ TEST(TTextTools, ParseNumberTakesWholeNumbersOnly) {
   EXPECT_EQ(DblValue, -std::numeric_limits<double>::infinity());
 }
 
-TEST(TTextTools, ParseNumberPrefixLeavesTheRestOfTheToken) {
+namespace {
+// The value std::from_chars gives a token, bit for bit (so -0 differs from 0).
+bool SameBits(double DblLeft, double DblRight) {
+  return std::memcmp(&DblLeft, &DblRight, sizeof DblLeft) == 0;
+}
+
+// A stream buffer that refuses to seek, as a pipe does.
+struct TPipeBuffer : std::stringbuf {
+  using std::stringbuf::stringbuf;
+  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+    return pos_type(off_type(-1));
+  }
+};
+}  // namespace
+
+TEST(TTextTools, ParseNumberTakesWholeTokensOnly) {
+  // Tokens whose start reads as a number: the rest must not be dropped.
+  for (const char* ChrToken : {"10.0.0", "-9999-1", "-9999+7", "1e5.5", "100abc", "3,5"}) {
+    SCOPED_TRACE(ChrToken);
+    double DblValue = 0;
+    EXPECT_FALSE(TTextTools::ParseNumber(ChrToken, DblValue));
+  }
+  // The longest token read, and one character more.
+  const std::string StgLongest = "1." + std::string(TTextTools::MaxTokenLength - 2, '0');
   double DblValue = 0;
-  EXPECT_EQ(TTextTools::ParseNumberPrefix("10.0", true, DblValue), 2u);
-  EXPECT_EQ(DblValue, 10);
-  EXPECT_EQ(TTextTools::ParseNumberPrefix("100abc", false, DblValue), 3u);
-  EXPECT_EQ(DblValue, 100);
-  EXPECT_EQ(TTextTools::ParseNumberPrefix("x1", false, DblValue), 0u);
-  EXPECT_EQ(TTextTools::ParseNumberPrefix("99999999999999999999", true, DblValue), 20u);
-  EXPECT_TRUE(std::isinf(DblValue));
+  EXPECT_TRUE(TTextTools::ParseNumber(StgLongest, DblValue));
+  EXPECT_EQ(DblValue, 1.0);
+  EXPECT_FALSE(TTextTools::ParseNumber(StgLongest + "0", DblValue));
 }
 
 TEST(TTextTools, TokenReaderSplitsOnAnyBlankAcrossBlocks) {
-  // Tokens straddle the reader's block boundaries: one long token, then many short ones.
-  std::string StgText = "  \t" + std::string(3000000, '7') + "\r\n";
+  // Tokens straddle the reader's block boundaries: many short ones, then the longest token
+  // taken whole, then more short ones.
+  const std::string StgLongest(TTextTools::MaxTokenLength, '7');
+  std::string StgText = "  \t";
   for (int IntI = 0; IntI < 300000; ++IntI)
     StgText += std::to_string(IntI) + (IntI % 5 ? " " : "\n");
+  StgText += StgLongest + "\r\n";
+  for (int IntI = 0; IntI < 1000; ++IntI) StgText += std::to_string(IntI) + " ";
   for (bool BlnSeekable : {true, false}) {
     SCOPED_TRACE(BlnSeekable ? "seekable" : "not seekable");
     std::istringstream Stream(StgText);
-    // A stream buffer that refuses to seek stands for a pipe.
-    struct TPipeBuffer : std::stringbuf {
-      using std::stringbuf::stringbuf;
-      pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-        return pos_type(off_type(-1));
-      }
-    } Pipe(StgText);
+    TPipeBuffer Pipe(StgText);
     std::istream PipeStream(&Pipe);
     TTextTools::TTokenReader Reader(BlnSeekable ? static_cast<std::istream&>(Stream) : PipeStream);
     std::string_view StgToken;
-    ASSERT_TRUE(Reader.Next(StgToken));
-    EXPECT_EQ(StgToken.size(), 3000000u);
     for (int IntI = 0; IntI < 300000; ++IntI) {
       ASSERT_TRUE(Reader.Next(StgToken));
       ASSERT_EQ(StgToken, std::to_string(IntI));
     }
+    ASSERT_TRUE(Reader.Next(StgToken));
+    EXPECT_EQ(StgToken, StgLongest);
+    for (int IntI = 0; IntI < 1000; ++IntI) {
+      ASSERT_TRUE(Reader.Next(StgToken));
+      ASSERT_EQ(StgToken, std::to_string(IntI));
+    }
     EXPECT_FALSE(Reader.Next(StgToken));
+  }
+}
+
+// Endless input without blanks (a device of zeros, NUL bytes from a pipe) is one token: it is
+// cut one character past the longest token taken and ends the data, unread beyond that.
+TEST(TTextTools, TokenReaderCutsOverlongTokensWithoutReadingThem) {
+  struct TEndlessZeros : std::streambuf {
+    std::size_t SizeServed = 0;
+    char ChrBlock[4096] = {};
+    int_type underflow() override {
+      SizeServed += sizeof ChrBlock;
+      setg(ChrBlock, ChrBlock, ChrBlock + sizeof ChrBlock);
+      return 0;
+    }
+  };
+  TEndlessZeros Zeros;
+  std::istream Stream(&Zeros);
+  TTextTools::TTokenReader Reader(Stream);
+  std::string_view StgToken;
+  ASSERT_TRUE(Reader.Next(StgToken));
+  EXPECT_EQ(StgToken.size(), TTextTools::MaxTokenLength + 1);
+  EXPECT_FALSE(Reader.Next(StgToken));
+  EXPECT_LE(Zeros.SizeServed, TTextTools::MaxTokenLength + 1 + sizeof Zeros.ChrBlock);
+  const std::string StgText = "1 2 " + std::string(TTextTools::MaxTokenLength + 1, '5') + " 4";
+  for (bool BlnSeekable : {true, false}) {
+    SCOPED_TRACE(BlnSeekable ? "seekable" : "not seekable");
+    std::istringstream Text(StgText);
+    TPipeBuffer Pipe(StgText);
+    std::istream PipeStream(&Pipe);
+    TTextTools::TTokenReader Numbers(BlnSeekable ? static_cast<std::istream&>(Text) : PipeStream);
+    std::vector<double> VecValues;
+    EXPECT_EQ(Numbers.ReadNumbers(VecValues, 4),
+              TTextTools::TTokenReader::TNumbersRead::NotANumber);
+    EXPECT_EQ(VecValues, (std::vector<double>{1, 2}));
   }
 }
 
@@ -223,21 +278,6 @@ TEST(TTextTools, BlockWriterReportsShortWrites) {
   EXPECT_TRUE(Stream.bad());
   EXPECT_EQ(Small.StgData, "0123456789");
 }
-
-namespace {
-// The value std::from_chars gives a token, bit for bit (so -0 differs from 0).
-bool SameBits(double DblLeft, double DblRight) {
-  return std::memcmp(&DblLeft, &DblRight, sizeof DblLeft) == 0;
-}
-
-// A stream buffer that refuses to seek, as a pipe does.
-struct TPipeBuffer : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-    return pos_type(off_type(-1));
-  }
-};
-}  // namespace
 
 TEST(TTextTools, ReadNumbersReadsEveryTokenAsParseNumberDoes) {
   // Plain decimals of every length around the exact range (19 digits, 2^53), signs, forms the
