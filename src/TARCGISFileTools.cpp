@@ -158,31 +158,6 @@ std::vector<std::vector<double>> ReadBody(const THeader& Header, TTextTools::TTo
   return VecRows;
 }
 
-// The edge axes of the grid: running sums of the cell size from the lower-left corner, the
-// Y edges from the southern edge (last point) up to the northern edge (point 0).
-void SetGeometry(TMap& Map, const THeader& Header) {
-  TAxis YEdges(Header.DblCellSize, Header.LngRows + 1);
-  double DblY = Header.DblYll;
-  for (long LngJ = Header.LngRows; LngJ >= 0; --LngJ) {
-    YEdges.SetPoint(LngJ, new TPoint(Header.DblXll, DblY));
-    DblY += Header.DblCellSize;
-  }
-  const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
-  TAxis XEdges(Header.DblCellSize, Header.LngCols + 1);
-  double DblX = Header.DblXll;
-  for (long LngI = 0; LngI <= Header.LngCols; ++LngI) {
-    XEdges.SetPoint(LngI, new TPoint(DblX, DblNorth));
-    DblX += Header.DblCellSize;
-  }
-  // The sums only grow: a grid whose northern or eastern edge passes the largest double has
-  // no place on the map, and its clipped parts could not be written back.
-  if (!std::isfinite(DblNorth) || !std::isfinite(XEdges.GetPoint(Header.LngCols)->MbrDblX)) {
-    throw InvalidHeaderValue;
-  }
-  Map.SetXAxisInterval(&XEdges);
-  Map.SetYAxisInterval(&YEdges);
-}
-
 std::string OpenFailure(const std::string& StgFileName) {
   return "Unable to open file " + StgFileName;
 }
@@ -199,7 +174,7 @@ TMap* TARCGISFileTools::LoadARCGISFile(std::istream& Stream) {
   PtrMap->MbrLngXDim = Header.LngCols;
   PtrMap->MbrLngYDim = Header.LngRows;
   PtrMap->MbrDblNoDataValue = Header.DblNoData;
-  SetGeometry(*PtrMap, Header);
+  PtrMap->PlaceAtCorner(Header.DblXll, Header.DblYll);
   return PtrMap.release();
 }
 

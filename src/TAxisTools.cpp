@@ -3,6 +3,22 @@
 #include <cmath>
 #include <memory>
 
+TAxis* TAxisTools::RegularAxis(double DblResolution, long LngCount, long LngAnchor,
+                               double DblAnchor, double DblStep, double DblOther, char ChrAxis) {
+  auto PtrAxis = std::make_unique<TAxis>(DblResolution, LngCount);
+  for (long LngI = 0; LngI < LngCount; ++LngI) {
+    // The anchor keeps its own value, the sign of a zero included.
+    const double DblOrdinate =
+        LngI == LngAnchor
+            ? DblAnchor
+            : std::fma(static_cast<double>(LngI) - static_cast<double>(LngAnchor), DblStep,
+                       DblAnchor);
+    PtrAxis->SetPoint(LngI, ChrAxis == 'X' ? new TPoint(DblOrdinate, DblOther)
+                                           : new TPoint(DblOther, DblOrdinate));
+  }
+  return PtrAxis.release();
+}
+
 TAxis* TAxisTools::PointsToIntervals(const TAxis* PtrCentres, char ChrAxis) {
   const long LngCount = PtrCentres->GetSize();
   const TPoint* PtrFirst = PtrCentres->GetPoint(0);
@@ -10,30 +26,13 @@ TAxis* TAxisTools::PointsToIntervals(const TAxis* PtrCentres, char ChrAxis) {
   const double DblRes = PtrCentres->MbrDblResolution;
   const double DblHalf = DblRes * 0.5;
 
-  double DblX = PtrFirst->MbrDblX - DblHalf;
-  double DblY = 0.0;
-  double DblStep = DblRes;
+  const double DblX = PtrFirst->MbrDblX - DblHalf;
   const bool BlnAlongX = ChrAxis == 'X';
   // A single Y centre has no direction of its own: a map's Y axis runs north to south.
   const bool BlnDownward = PtrFirst->MbrDblY > PtrLast->MbrDblY || (LngCount == 1 && !BlnAlongX);
-  if (BlnDownward) {
-    DblY = PtrFirst->MbrDblY + DblHalf;
-    if (!BlnAlongX) DblStep = -DblRes;
-  } else {
-    DblY = PtrFirst->MbrDblY - DblHalf;
-  }
-
-  auto PtrEdges = std::make_unique<TAxis>(DblRes);
-  for (long LngI = 0; LngI < LngCount; ++LngI) {
-    PtrEdges->AddPoint(new TPoint(DblX, DblY));
-    if (BlnAlongX) {
-      DblX += DblStep;
-    } else {
-      DblY += DblStep;
-    }
-  }
-  PtrEdges->AddPoint(new TPoint(DblX, DblY));
-  return PtrEdges.release();
+  const double DblY = BlnDownward ? PtrFirst->MbrDblY + DblHalf : PtrFirst->MbrDblY - DblHalf;
+  if (BlnAlongX) return RegularAxis(DblRes, LngCount + 1, 0, DblX, DblRes, DblY, 'X');
+  return RegularAxis(DblRes, LngCount + 1, 0, DblY, BlnDownward ? -DblRes : DblRes, DblX, 'Y');
 }
 
 TAxis* TAxisTools::IntervalsToPoints(const TAxis* PtrEdges, char /*ChrAxis*/) {

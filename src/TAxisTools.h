@@ -10,8 +10,16 @@ class TAxisTools {
  public:
   TAxisTools() = delete;
 
+  /// A new axis (caller owns) of `LngCount` points with resolution `DblResolution`, laid on
+  /// a lattice through point `LngAnchor` at `DblAnchor`: along `ChrAxis`, point i lies at
+  /// `DblAnchor` + (i - `LngAnchor`) x `DblStep`, rounded once (never a running sum, so every
+  /// point is as exact as the anchor, which is `DblAnchor` itself), and every point has
+  /// `DblOther` as its other coordinate. No points for a count below 1.
+  static TAxis* RegularAxis(double DblResolution, long LngCount, long LngAnchor, double DblAnchor,
+                            double DblStep, double DblOther, char ChrAxis);
+
   /// The n + 1 cell edges around n >= 1 centres, spaced by the resolution r (not by the
-  /// centres) and built by running sums from the first centre - r/2. 'X' edges always
+  /// centres): edge k lies at the first centre - r/2 + k x r, rounded once. 'X' edges always
   /// increase. 'Y' edges run downward from the first centre + r/2 when the centres run
   /// downward or there is only one centre (a map's Y axis runs north to south), and upward
   /// from the first centre - r/2 otherwise.

@@ -145,6 +145,44 @@ void TMap::SetYAxisInterval(const TAxis* PtrAxis) {
                      "MbrPtrYAxisInterval -> GetSize () == MbrLngYDim + 1");
 }
 
+void TMap::PlaceAtCorner(double DblXll, double DblYll) {
+  const double DblCell = MbrDblResolution;
+  const std::unique_ptr<TAxis> PtrYEdges(
+      TAxisTools::RegularAxis(DblCell, MbrLngYDim + 1, MbrLngYDim, DblYll, -DblCell, DblXll, 'Y'));
+  const double DblNorth = PtrYEdges->GetPoint(0)->MbrDblY;
+  const std::unique_ptr<TAxis> PtrXEdges(
+      TAxisTools::RegularAxis(DblCell, MbrLngXDim + 1, 0, DblXll, DblCell, DblNorth, 'X'));
+  SetXAxisInterval(PtrXEdges.get());
+  SetYAxisInterval(PtrYEdges.get());
+}
+
+TMap* TMap::CopyBlock(long LngX1, long LngY1, long LngX2, long LngY2) const {
+  std::unique_ptr<TAxis> PtrXAxis(GetXAxis().GetSegment(LngX1, LngX2));
+  std::unique_ptr<TAxis> PtrYAxis(GetYAxis().GetSegment(LngY1, LngY2));
+  if (!(PtrXAxis->MbrDblResolution == PtrYAxis->MbrDblResolution)) {
+    throw "Axes resolutions do not match in TMap::TMap";
+  }
+  std::unique_ptr<TAxis> PtrXEdges(GetXAxisInterval().GetSegment(LngX1, LngX2 + 1));
+  std::unique_ptr<TAxis> PtrYEdges(GetYAxisInterval().GetSegment(LngY1, LngY2 + 1));
+  auto PtrBlock = std::make_unique<TMap>(PtrXAxis->MbrDblResolution);
+  PtrBlock->MbrLngXDim = LngX2 - LngX1 + 1;
+  PtrBlock->MbrLngYDim = LngY2 - LngY1 + 1;
+  PtrBlock->MbrDblNoDataValue = MbrDblNoDataValue;
+  PtrBlock->MbrVecRows.reserve(static_cast<std::size_t>(PtrBlock->MbrLngYDim));
+  for (long LngY = LngY1; LngY <= LngY2; ++LngY) {
+    // One checked read per row covers the whole run of columns copied from it.
+    GetPointVal(LngX2, LngY);
+    const auto& VecSource = MbrVecRows[static_cast<std::size_t>(LngY)];
+    PtrBlock->MbrVecRows.emplace_back(VecSource.begin() + LngX1, VecSource.begin() + LngX2 + 1);
+  }
+  // Both axes of each direction are taken as they are, neither derived from the other.
+  PtrBlock->MbrPtrXAxis = std::move(PtrXAxis);
+  PtrBlock->MbrPtrYAxis = std::move(PtrYAxis);
+  PtrBlock->MbrPtrXAxisInterval = std::move(PtrXEdges);
+  PtrBlock->MbrPtrYAxisInterval = std::move(PtrYEdges);
+  return PtrBlock.release();
+}
+
 long TMap::GetIndex(double DblOrdinate, char ChrAxis) const {
   if (ChrAxis == 'X') return GetXAxisInterval().GetIndex(DblOrdinate, 'X');
   return GetYAxisInterval().GetIndex(DblOrdinate, ChrAxis);

@@ -86,6 +86,23 @@ class TMap {
   void SetXAxisInterval(const TAxis* PtrAxis);
   void SetYAxisInterval(const TAxis* PtrAxis);
 
+  /// Gives the map the axes of a grid whose lower-left corner is (`DblXll`, `DblYll`), as the
+  /// grid file reader does: X edges run west to east from `DblXll`, Y edges north to south
+  /// down to `DblYll` (row 0 is the northern row), and each edge lies a whole number of cells
+  /// (`MbrDblResolution`) from the corner, rounded once, so the corner is exact and the edges
+  /// of grids on one lattice coincide. X edges carry the northern edge as y, Y edges `DblXll`
+  /// as x; the centre axes are derived from the edges.
+  void PlaceAtCorner(double DblXll, double DblYll);
+
+  /// A new map (caller owns) holding the block of cells from column `LngX1` to `LngX2` and
+  /// row `LngY1` to `LngY2`, both included, with this map's cell size and no-data value and
+  /// copies of the matching stretches of all four axes: its centres and edges are this map's,
+  /// so its corners are this map's edges exactly. Throws the messages of `TAxis::GetSegment`
+  /// for indices outside the centre axes (X, then Y), "Axes resolutions do not match in
+  /// TMap::TMap" when the X and Y axes differ in resolution, and "X-ordinate is out of range
+  /// in TMap::GetPointVal" for a stored row shorter than the block.
+  TMap* CopyBlock(long LngX1, long LngY1, long LngX2, long LngY2) const;
+
   /// The axes, lent: the map keeps them. Each throws "Axes are not set in TMap::GetAxis" when
   /// the map has not been given that axis (a map made by `TMap(double)` or
   /// `TMap(double, long, long)` has none until its axes are set); every operation that needs

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "TAxisTools.h"
 #include "TPointTools.h"
 #include "TTextTools.h"
 #include "TVectorTools.h"
@@ -58,6 +59,16 @@ struct TExtent {
   double DblSouth;
 };
 
+// True when `DblEdge` lies beyond `DblLimit` by more than rounding accounts for. Edges of maps
+// on one lattice are each rounded once from the same exact lines, so one line may be held by
+// doubles a step or two apart; four steps between doubles at their magnitude is still far
+// below a cell, which spans at least 2^16 of them. A NaN is beyond nothing.
+bool Beyond(double DblEdge, double DblLimit) {
+  const double DblMagnitude = std::max(std::fabs(DblEdge), std::fabs(DblLimit));
+  const double DblSlack = 4.0 * (DblMagnitude - std::nextafter(DblMagnitude, 0.0));
+  return DblEdge - DblLimit > DblSlack;
+}
+
 TExtent ExtentOf(const TMap& Map) {
   const double DblFirstY = Map.GetYAxisInterval().GetPoint(0)->MbrDblY;
   const double DblLastY = Map.GetYAxisInterval().GetPoint(Map.MbrLngYDim)->MbrDblY;
@@ -74,18 +85,7 @@ TMap* TMapTools::Extract(TMap* PtrMap, TPoint* PtrFirst, TPoint* PtrSecond) {
   long LngY2 = PtrMap->GetIndex(PtrSecond->MbrDblY, 'Y');
   if (LngX1 > LngX2) std::swap(LngX1, LngX2);
   if (LngY1 > LngY2) std::swap(LngY1, LngY2);
-  const std::unique_ptr<TAxis> PtrXSegment(PtrMap->GetXAxis().GetSegment(LngX1, LngX2));
-  const std::unique_ptr<TAxis> PtrYSegment(PtrMap->GetYAxis().GetSegment(LngY1, LngY2));
-  auto PtrResult = std::make_unique<TMap>(PtrXSegment.get(), PtrYSegment.get());
-  PtrResult->MbrDblNoDataValue = PtrMap->MbrDblNoDataValue;
-  for (long LngY = LngY1; LngY <= LngY2; ++LngY) {
-    // One checked read per row covers the whole run of columns copied from it.
-    PtrMap->GetPointVal(LngX2, LngY);
-    const auto& VecSource = PtrMap->MbrVecRows[static_cast<std::size_t>(LngY)];
-    std::copy(VecSource.begin() + LngX1, VecSource.begin() + LngX2 + 1,
-              PtrResult->MbrVecRows[static_cast<std::size_t>(LngY - LngY1)].begin());
-  }
-  return PtrResult.release();
+  return PtrMap->CopyBlock(LngX1, LngY1, LngX2, LngY2);
 }
 
 void TMapTools::Intersection(TMap* PtrMap1, TMap* PtrMap2, TMap*& PtrResult1, TMap*& PtrResult2) {
@@ -93,9 +93,10 @@ void TMapTools::Intersection(TMap* PtrMap1, TMap* PtrMap2, TMap*& PtrResult1, TM
   const TExtent Extent2 = ExtentOf(*PtrMap2);
   const double DblRes1 = PtrMap1->MbrDblResolution;
   const double DblRes2 = PtrMap2->MbrDblResolution;
-  if (Extent2.DblWest + DblRes2 > Extent1.DblEast || Extent1.DblWest + DblRes1 > Extent2.DblEast ||
-      Extent2.DblSouth + DblRes2 > Extent1.DblNorth ||
-      Extent1.DblSouth + DblRes1 > Extent2.DblNorth) {
+  if (Beyond(Extent2.DblWest + DblRes2, Extent1.DblEast) ||
+      Beyond(Extent1.DblWest + DblRes1, Extent2.DblEast) ||
+      Beyond(Extent2.DblSouth + DblRes2, Extent1.DblNorth) ||
+      Beyond(Extent1.DblSouth + DblRes1, Extent2.DblNorth)) {
     throw "Maps do not intersect in TMapTools::Intersection";
   }
   const TPoint SouthWest1(Extent1.DblWest, Extent1.DblSouth);
@@ -105,7 +106,7 @@ void TMapTools::Intersection(TMap* PtrMap1, TMap* PtrMap2, TMap*& PtrResult1, TM
   const std::unique_ptr<TPoint> PtrSouthWest(TPointTools::Max(&SouthWest1, &SouthWest2));
   const std::unique_ptr<TPoint> PtrNorthEast(TPointTools::Min(&NorthEast1, &NorthEast2));
   // Half of the finer cell inside the corners of the common extent: the centres of its corner
-  // cells on a shared lattice, far from any edge that running sums may have moved.
+  // cells on a shared lattice, far from any edge that rounding may have moved.
   const double DblInset = (DblRes1 < DblRes2 ? DblRes1 : DblRes2) * 0.5;
   TPoint NorthWest(PtrSouthWest->MbrDblX + DblInset, PtrNorthEast->MbrDblY - DblInset);
   TPoint SouthEast(PtrNorthEast->MbrDblX - DblInset, PtrSouthWest->MbrDblY + DblInset);
@@ -175,10 +176,10 @@ const char* FirstFailure(const TInsertLookup& Column, const TInsertLookup& Row, 
 void TMapTools::Insert(TMap* PtrDest, TMap* PtrSource) {
   const TExtent Dest = ExtentOf(*PtrDest);
   const TExtent Source = ExtentOf(*PtrSource);
-  if (Source.DblWest < Dest.DblWest || Source.DblNorth > Dest.DblNorth) {
+  if (Beyond(Dest.DblWest, Source.DblWest) || Beyond(Source.DblNorth, Dest.DblNorth)) {
     throw "Insert map's NW corner is outside of the destination map in TMapTools::Insert";
   }
-  if (Source.DblEast > Dest.DblEast || Source.DblSouth < Dest.DblSouth) {
+  if (Beyond(Source.DblEast, Dest.DblEast) || Beyond(Dest.DblSouth, Source.DblSouth)) {
     throw "Insert map's SE corner is outside of the destination map in TMapTools::Insert";
   }
   const std::vector<TInsertLookup> VecColumns = LookUpCentres(*PtrDest, *PtrSource, 'X');
@@ -531,16 +532,19 @@ namespace {
 constexpr double DblCountLimit = 2147483648.0;
 constexpr long LngCountMax = 2147483647;
 
-// An axis of `LngSize` points: the first at `DblFirst` along `ChrAxis`, each next one step
-// further (running sums), with `DblOther` as the other coordinate.
-std::unique_ptr<TAxis> MakeRunningAxis(double DblResolution, long LngSize, double DblFirst,
-                                       double DblStep, double DblOther, char ChrAxis) {
-  auto PtrAxis = std::make_unique<TAxis>(DblResolution, LngSize);
-  double DblValue = DblFirst;
-  for (long LngI = 0; LngI < LngSize; ++LngI) {
-    PtrAxis->SetPoint(
-        LngI, ChrAxis == 'X' ? new TPoint(DblValue, DblOther) : new TPoint(DblOther, DblValue));
-    DblValue += DblStep;
+// The edges of an axis split `LngFactor` ways: edge j lies (j mod k) sub-cells of `DblStep`
+// (signed) beyond source edge j / k, rounded once, so every k-th edge is a source edge.
+std::unique_ptr<TAxis> SplitEdges(const TAxis& SourceEdges, long LngFactor, double DblStep,
+                                  double DblOther, char ChrAxis) {
+  const long LngCount = (SourceEdges.GetSize() - 1) * LngFactor + 1;
+  auto PtrAxis = std::make_unique<TAxis>(std::fabs(DblStep), LngCount);
+  for (long LngJ = 0; LngJ < LngCount; ++LngJ) {
+    const TPoint* PtrSource = SourceEdges.GetPoint(LngJ / LngFactor);
+    const double DblSource = ChrAxis == 'X' ? PtrSource->MbrDblX : PtrSource->MbrDblY;
+    const double DblOrdinate =
+        std::fma(static_cast<double>(LngJ % LngFactor), DblStep, DblSource);
+    PtrAxis->SetPoint(LngJ, ChrAxis == 'X' ? new TPoint(DblOrdinate, DblOther)
+                                           : new TPoint(DblOther, DblOrdinate));
   }
   return PtrAxis;
 }
@@ -666,13 +670,22 @@ TMap* TMapTools::Downscale(const TMap* PtrMap, double DblResolution) {
   const double DblSouth = YEdges.GetPoint(PtrMap->MbrLngYDim)->MbrDblY;
   const double DblYStep = DblSouth > DblNorth ? DblResolution : -DblResolution;
 
+  // Edges a whole number of new cells from the corner (W, N), each rounded once; the centres
+  // lie between them. Y edges that run upward are given by their centres instead, half a
+  // cell beyond each edge, since centres derived from upward edges lie half a cell before.
+  const std::unique_ptr<TAxis> PtrXEdges(TAxisTools::RegularAxis(
+      DblResolution, LngColumns + 1, 0, DblWest, DblResolution, DblNorth, 'X'));
   auto PtrResult = std::make_unique<TMap>(DblResolution, LngColumns, LngRows);
-  const auto PtrXAxis = MakeRunningAxis(DblResolution, LngColumns, DblWest + DblResolution / 2.0,
-                                        DblResolution, DblNorth, 'X');
-  const auto PtrYAxis =
-      MakeRunningAxis(DblResolution, LngRows, DblNorth + DblYStep / 2.0, DblYStep, DblWest, 'Y');
-  PtrResult->SetXAxis(PtrXAxis.get());
-  PtrResult->SetYAxis(PtrYAxis.get());
+  PtrResult->SetXAxisInterval(PtrXEdges.get());
+  if (DblYStep < 0.0) {
+    const std::unique_ptr<TAxis> PtrYEdges(
+        TAxisTools::RegularAxis(DblResolution, LngRows + 1, 0, DblNorth, DblYStep, DblWest, 'Y'));
+    PtrResult->SetYAxisInterval(PtrYEdges.get());
+  } else {
+    const std::unique_ptr<TAxis> PtrYCentres(TAxisTools::RegularAxis(
+        DblResolution, LngRows, 0, DblNorth + DblYStep / 2.0, DblYStep, DblWest, 'Y'));
+    PtrResult->SetYAxis(PtrYCentres.get());
+  }
   return PtrResult.release();
 }
 
@@ -715,8 +728,8 @@ TMap* TMapTools::Subdivide(const TMap* PtrMap, int IntFactor) {
   const double DblNorth = YEdges.GetPoint(0)->MbrDblY;
   const double DblSouth = YEdges.GetPoint(LngSourceRows)->MbrDblY;
   const double DblYStep = DblSouth <= DblNorth ? -DblCell : DblCell;
-  const auto PtrXEdges = MakeRunningAxis(DblCell, LngColumns + 1, DblWest, DblCell, DblNorth, 'X');
-  const auto PtrYEdges = MakeRunningAxis(DblCell, LngRows + 1, DblNorth, DblYStep, DblWest, 'Y');
+  const auto PtrXEdges = SplitEdges(XEdges, LngFactor, DblCell, DblNorth, 'X');
+  const auto PtrYEdges = SplitEdges(YEdges, LngFactor, DblYStep, DblWest, 'Y');
   PtrResult->SetXAxisInterval(PtrXEdges.get());
   PtrResult->SetYAxisInterval(PtrYEdges.get());
   return PtrResult.release();

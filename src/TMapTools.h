@@ -38,15 +38,19 @@ class TMapTools {
 
   /// A new map (caller owns) holding the block of cells from the cell that contains one
   /// corner point to the cell that contains the other, both included, corners in any order.
-  /// It has the source's cell size, cell centres and no-data value. Passes on
+  /// It has the source's cell size, no-data value, cell centres and cell edges
+  /// (`TMap::CopyBlock`): its corners are the source's edges exactly. Passes on
   /// "Ordinate is out of range in TAxis::GetIndex" for a corner outside the map.
   static TMap* Extract(TMap* PtrMap, TPoint* PtrFirst, TPoint* PtrSecond);
 
   /// Clips both maps to their common extent: `PtrResult1` receives the first map's part and
   /// `PtrResult2` the second's (new maps, caller owns). Maps on one lattice give results of
-  /// equal size covering the same ground. Otherwise each map is cut from the cell holding the
-  /// point half a cell of the finer map inside the north-west corner of the common extent to
-  /// the cell holding the point as far inside its south-east corner. Throws "Maps do not
+  /// equal size covering the same ground, each cut at its own source's edges (so a map clipped
+  /// with itself keeps its corner exactly). Edges compared for the overlap count as equal
+  /// within four steps between doubles, the rounding of edges on one lattice, so maps that
+  /// share exactly one column or row always intersect. Otherwise each map is cut from the cell
+  /// holding the point half a cell of the finer map inside the north-west corner of the common
+  /// extent to the cell holding the point as far inside its south-east corner. Throws "Maps do not
   /// intersect in TMapTools::Intersection" (neither result set) when the maps do not share at
   /// least one cell, and passes on the failures of `Extract`; `PtrResult1` is set (and the
   /// caller's to delete) before the second map is cut.
@@ -56,7 +60,8 @@ class TMapTools {
   /// west to east (the last write wins). Throws
   /// "Insert map's NW corner is outside of the destination map in TMapTools::Insert" or
   /// "Insert map's SE corner is outside of the destination map in TMapTools::Insert" before
-  /// writing anything when the source reaches beyond the destination.
+  /// writing anything when the source reaches beyond the destination (by more than four steps
+  /// between doubles: edges of maps on one lattice coincide).
   static void Insert(TMap* PtrDest, TMap* PtrSource);
 
   // ---- Cell arithmetic ----

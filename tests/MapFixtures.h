@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "GridGeometry.h"
 #include "TAxis.h"
 #include "TMap.h"
 
@@ -41,7 +40,7 @@ inline void ExpectCells(const TMap& Map, const TRows& Rows) {
 }
 
 /// A map laid out as the grid file reader lays it out: row 0 is the northern row of `Rows`,
-/// the edges are running sums of `DblCell` from the lower-left corner (`DblXll`, `DblYll`).
+/// placed with its lower-left corner at (`DblXll`, `DblYll`) by `TMap::PlaceAtCorner`.
 inline std::unique_ptr<TMap> MakeGrid(double DblXll, double DblYll, double DblCell,
                                       const std::vector<std::vector<double>>& Rows,
                                       double DblNoData = -9999.0) {
@@ -55,7 +54,7 @@ inline std::unique_ptr<TMap> MakeGrid(double DblXll, double DblYll, double DblCe
                        Rows[static_cast<std::size_t>(LngY)][static_cast<std::size_t>(LngX)]);
     }
   }
-  SetReaderGeometry(*PtrMap, DblXll, DblYll, DblCell);
+  PtrMap->PlaceAtCorner(DblXll, DblYll);
   return PtrMap;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "ErrorText.h"
@@ -91,4 +92,22 @@ TEST(TAxisTools, ConversionsGivePlainPoints) {
   std::unique_ptr<TAxis> PtrBack(TAxisTools::IntervalsToPoints(PtrEdges.get(), 'X'));
   EXPECT_EQ(dynamic_cast<TMapPoint*>(PtrEdges->GetPoint(0)), nullptr);
   EXPECT_EQ(Ordinates(*PtrBack, 'X'), (std::vector<double>{0.5, 1.5}));
+}
+
+// Point i lies at the anchor + (i - anchor index) x step, rounded once: 1000 steps of 0.1 from
+// 0.7 land on 100.7 (running sums drift to 100.69999999999855), and the anchor keeps its own
+// value, a negative zero included. Values worked out with exact rationals.
+TEST(TAxisTools, RegularAxisPlacesEveryPointInOneRounding) {
+  const std::unique_ptr<TAxis> PtrAxis(TAxisTools::RegularAxis(0.1, 1001, 0, 0.7, 0.1, 5, 'X'));
+  EXPECT_EQ(PtrAxis->GetSize(), 1001);
+  EXPECT_EQ(PtrAxis->MbrDblResolution, 0.1);
+  EXPECT_EQ(PtrAxis->GetPoint(0)->MbrDblX, 0.7);
+  EXPECT_EQ(PtrAxis->GetPoint(1000)->MbrDblX, 100.7);
+  EXPECT_EQ(PtrAxis->GetPoint(1000)->MbrDblY, 5);
+  const std::unique_ptr<TAxis> PtrDown(TAxisTools::RegularAxis(0.1, 301, 300, -0.0, -0.1, 7, 'Y'));
+  EXPECT_EQ(PtrDown->GetPoint(0)->MbrDblY, 30.0);
+  EXPECT_EQ(PtrDown->GetPoint(297)->MbrDblY, 0.30000000000000004);
+  EXPECT_TRUE(std::signbit(PtrDown->GetPoint(300)->MbrDblY));
+  EXPECT_EQ(PtrDown->GetPoint(300)->MbrDblX, 7);
+  EXPECT_EQ(std::unique_ptr<TAxis>(TAxisTools::RegularAxis(1, 0, 0, 0, 1, 0, 'X'))->GetSize(), 0);
 }

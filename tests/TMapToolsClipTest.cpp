@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "TARCGISFileTools.h"
 #include "TMapTools.h"
 
 using gridclip_test::MakeGrid;
@@ -191,4 +198,194 @@ TEST(TMapTools, InsertNeverWritesPastAShortDestinationRow) {
   EXPECT_THROW_MSG(TMapTools::Insert(PtrDest.get(), PtrSource.get()),
                    "LngX is out of range in TMap::GetPointVal");
   EXPECT_EQ(PtrDest->MbrVecRows[1], (std::vector<double>{100, -1}));  // written up to the failure
+}
+
+namespace {
+// A grid file of `IntCols` x `IntRows` cells of 1 with the header values given as text.
+std::string GridText(int IntCols, int IntRows, const std::string& StgXll, const std::string& StgYll,
+                     const std::string& StgCell) {
+  std::string StgRow;
+  for (int IntX = 0; IntX < IntCols; ++IntX) StgRow += "1 ";
+  std::string StgText = "ncols " + std::to_string(IntCols) + "\nnrows " + std::to_string(IntRows) +
+                        "\nxllcorner " + StgXll + "\nyllcorner " + StgYll + "\ncellsize " +
+                        StgCell + "\nNODATA_value -9999\n";
+  for (int IntY = 0; IntY < IntRows; ++IntY) StgText += StgRow + "\n";
+  return StgText;
+}
+
+std::unique_ptr<TMap> Read(const std::string& StgText) {
+  std::istringstream Stream(StgText);
+  return std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Stream));
+}
+
+// The header of a written map: its first six lines.
+std::string HeaderOf(TMap* PtrMap) {
+  std::ostringstream Stream;
+  TARCGISFileTools::WriteARCGISFile(PtrMap, Stream);
+  std::istringstream Lines(Stream.str());
+  std::string StgHeader;
+  std::string StgLine;
+  for (int IntI = 0; IntI < 6 && std::getline(Lines, StgLine); ++IntI) StgHeader += StgLine + "\n";
+  return StgHeader;
+}
+
+// The double a header line of the written map holds, read back as the C library reads it.
+double HeaderValue(const std::string& StgHeader, const std::string& StgTag) {
+  const std::size_t SizeAt = StgHeader.find(StgTag + " ");
+  return std::strtod(StgHeader.c_str() + SizeAt + StgTag.size(), nullptr);
+}
+
+// Centres lie between their edges, each to one rounding of edge + half a cell.
+void ExpectCentresBetweenEdges(const TAxis& Centres, const TAxis& Edges, char ChrAxis) {
+  const auto VecCentres = Ordinates(Centres, ChrAxis);
+  const auto VecEdges = Ordinates(Edges, ChrAxis);
+  ASSERT_EQ(VecEdges.size(), VecCentres.size() + 1);
+  for (std::size_t SizeI = 0; SizeI < VecCentres.size(); ++SizeI) {
+    const double DblMiddle = (VecEdges[SizeI] + VecEdges[SizeI + 1]) / 2;
+    EXPECT_LE(std::fabs(VecCentres[SizeI] - DblMiddle),
+              std::fabs(std::nextafter(DblMiddle, 0.0) - DblMiddle))
+        << "centre " << SizeI;
+  }
+}
+}  // namespace
+
+// A grid clipped with itself is written with the very xllcorner, yllcorner and cellsize it was
+// read with: its edges lie a whole number of cells from its corner, rounded once, and the cut
+// takes its source's edges by index.
+TEST(TMapTools, SelfClipReproducesTheHeaderExactly) {
+  const char* CellSizes[] = {"0.1", "0.3", "0.000833333333", "0.000277777777777778"};
+  const char* Corners[] = {"0", "0.7", "37.4995833333", "5276350", "-12.0004166667"};
+  for (const char* ChrCell : CellSizes) {
+    for (const char* ChrXll : Corners) {
+      for (const char* ChrYll : Corners) {
+        SCOPED_TRACE(std::string(ChrCell) + " at " + ChrXll + ", " + ChrYll);
+        const auto PtrMap = Read(GridText(300, 200, ChrXll, ChrYll, ChrCell));
+        const TClip Result = Clip(PtrMap.get(), PtrMap.get());
+        for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
+          ASSERT_EQ(PtrClip->MbrLngXDim, 300);
+          ASSERT_EQ(PtrClip->MbrLngYDim, 200);
+          const std::string StgHeader = HeaderOf(PtrClip);
+          EXPECT_EQ(HeaderValue(StgHeader, "xllcorner"), std::strtod(ChrXll, nullptr));
+          EXPECT_EQ(HeaderValue(StgHeader, "yllcorner"), std::strtod(ChrYll, nullptr));
+          EXPECT_EQ(HeaderValue(StgHeader, "cellsize"), std::strtod(ChrCell, nullptr));
+          EXPECT_EQ(Ordinates(*PtrClip->MbrPtrXAxisInterval, 'X'),
+                    Ordinates(*PtrMap->MbrPtrXAxisInterval, 'X'));
+          EXPECT_EQ(Ordinates(*PtrClip->MbrPtrYAxisInterval, 'Y'),
+                    Ordinates(*PtrMap->MbrPtrYAxisInterval, 'Y'));
+        }
+      }
+    }
+  }
+}
+
+// Two grids on one lattice (the second's corner a whole number of cells from the first's,
+// rounded once) clip to grids with identical headers, whose corner is the edge each was cut
+// at. The corners expected are the exact sums, rounded once, worked out with exact rationals
+// outside the library and written here as decimal text.
+TEST(TMapTools, ClipsOfGridsOnOneLatticeHaveIdenticalHeaders) {
+  const struct {
+    const char* ChrName;
+    int IntCols, IntRows;
+    const char* ChrCell;
+    const char* ChrXll1;
+    const char* ChrYll1;
+    const char* ChrXll2;  // the first corner + (k, m) cells, rounded once
+    const char* ChrYll2;
+    const char* ChrClipXll;  // the corner of both clips
+    const char* ChrClipYll;
+    int IntClipCols, IntClipRows;
+  } Cases[] = {
+      {"UTM, 0.1 m, second 1000 cells east and 500 north", 1600, 1200, "0.1", "512000", "5276000",
+       "512100", "5276050", "512100", "5276050", 600, 700},
+      {"UTM, 0.1 m, second 1000 cells west and 500 south", 1600, 1200, "0.1", "512000", "5276000",
+       "511900", "5275950", "512000", "5276000", 600, 700},
+      {"UTM, 0.1 m, second 1000 cells east and 500 south", 1600, 1200, "0.1", "512000", "5276000",
+       "512100", "5275950", "512100", "5276000", 600, 700},
+      {"degrees, 3 arc seconds, second 700 cells east and 450 north", 1000, 600, "0.000833333333",
+       "37.4995833333", "-12.0004166667", "38.0829166664", "-11.625416666849999", "38.0829166664",
+       "-11.625416666849999", 300, 150},
+      {"degrees, 3 arc seconds, second 700 cells west and 450 south", 1000, 600, "0.000833333333",
+       "37.4995833333", "-12.0004166667", "36.9162500002", "-12.37541666655", "37.4995833333",
+       "-12.0004166667", 300, 150},
+      {"degrees, 1 arc second, second 900 cells east and 650 north", 1200, 900,
+       "0.000277777777777778", "-0.9998611111", "51.4998611111", "-0.7498611110999998",
+       "51.68041666665556", "-0.7498611110999998", "51.68041666665556", 300, 250},
+      {"degrees, 1 arc second, second 900 cells west and 650 south", 1200, 900,
+       "0.000277777777777778", "-0.9998611111", "51.4998611111", "-1.2498611111000002",
+       "51.319305555544446", "-0.9998611111", "51.4998611111", 300, 250},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    const auto PtrMap1 =
+        Read(GridText(Case.IntCols, Case.IntRows, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+    const auto PtrMap2 =
+        Read(GridText(Case.IntCols, Case.IntRows, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+    const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
+    const std::string StgHeader1 = HeaderOf(Result.PtrFirst.get());
+    EXPECT_EQ(HeaderOf(Result.PtrSecond.get()), StgHeader1);
+    EXPECT_EQ(Result.PtrFirst->MbrLngXDim, Case.IntClipCols);
+    EXPECT_EQ(Result.PtrFirst->MbrLngYDim, Case.IntClipRows);
+    EXPECT_EQ(HeaderValue(StgHeader1, "xllcorner"), std::strtod(Case.ChrClipXll, nullptr));
+    EXPECT_EQ(HeaderValue(StgHeader1, "yllcorner"), std::strtod(Case.ChrClipYll, nullptr));
+    // each clip's edges are its source's edges, from the column and row it was cut at
+    for (const auto& [PtrClip, PtrSource] : {std::pair{Result.PtrFirst.get(), PtrMap1.get()},
+                                             std::pair{Result.PtrSecond.get(), PtrMap2.get()}}) {
+      const auto VecEdges = Ordinates(*PtrSource->MbrPtrXAxisInterval, 'X');
+      const auto ItrWest =
+          std::find(VecEdges.begin(), VecEdges.end(), std::strtod(Case.ChrClipXll, nullptr));
+      ASSERT_NE(ItrWest, VecEdges.end());
+      EXPECT_EQ(Ordinates(*PtrClip->MbrPtrXAxisInterval, 'X'),
+                std::vector<double>(ItrWest, ItrWest + Case.IntClipCols + 1));
+      ExpectCentresBetweenEdges(*PtrClip->MbrPtrXAxis, *PtrClip->MbrPtrXAxisInterval, 'X');
+      ExpectCentresBetweenEdges(*PtrClip->MbrPtrYAxis, *PtrClip->MbrPtrYAxisInterval, 'Y');
+    }
+  }
+}
+
+// Grids on one lattice that share exactly one column or row are clipped: their edges on that
+// line are each rounded once and may be doubles a step apart, which no overlap test may read
+// as a gap. Second corners worked out with exact rationals, as above.
+//
+// Where the second corner lies at a larger magnitude than the first (-437.5 beside 37.5), it
+// carries a coarser rounding, and the second grid's edge on the first's corner is that corner
+// plus the rounding: each clip's corner is its own source's edge, one step apart.
+TEST(TMapTools, GridsOnOneLatticeSharingOneColumnOrRowAreClipped) {
+  const struct {
+    const char* ChrCell;
+    const char* ChrXll1;
+    const char* ChrYll1;
+    int IntCols1, IntRows1;
+    const char* ChrXll2;
+    const char* ChrYll2;
+    int IntCols2, IntRows2;
+    int IntClipCols, IntClipRows;
+    const char* ChrClipXll2;  // the second clip's corner where it is not the first's
+  } Cases[] = {
+      {"0.01", "37.4995833333", "5276000", 11, 30, "37.599583333300004", "5275999.8", 26, 37, 1, 17,
+       nullptr},
+      {"0.1", "-12.0004166667", "51.4998611111", 22, 11, "-9.9004166667", "51.3998611111", 29, 21,
+       1, 11, nullptr},
+      {"25", "37.4995833333", "5276000", 9, 44, "-437.5004166667", "5276325", 20, 43, 1, 31,
+       "37.499583333299995"},
+      {"0.1", "5276350", "-49565.595792794484", 59, 1, "5276349.4", "-49566.39579279449", 15, 9, 9,
+       1, nullptr},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.ChrCell) + " at " + Case.ChrXll1 + ", " + Case.ChrYll1);
+    const auto PtrMap1 =
+        Read(GridText(Case.IntCols1, Case.IntRows1, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+    const auto PtrMap2 =
+        Read(GridText(Case.IntCols2, Case.IntRows2, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+    const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
+    for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
+      EXPECT_EQ(PtrClip->MbrLngXDim, Case.IntClipCols);
+      EXPECT_EQ(PtrClip->MbrLngYDim, Case.IntClipRows);
+    }
+    if (Case.ChrClipXll2 == nullptr) {
+      EXPECT_EQ(HeaderOf(Result.PtrFirst.get()), HeaderOf(Result.PtrSecond.get()));
+    } else {
+      EXPECT_EQ(Result.PtrSecond->MbrPtrXAxisInterval->GetPoint(0)->MbrDblX,
+                std::strtod(Case.ChrClipXll2, nullptr));
+    }
+  }
 }

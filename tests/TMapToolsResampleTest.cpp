@@ -149,6 +149,23 @@ TEST(TMapTools, DownscaleBuildsAnEmptyGridFromTheNorthWestCorner) {
   EXPECT_EQ(PtrSource->MbrVecRows, Filled(10, 10, 4.0));
 }
 
+// The new grid's edges lie a whole number of new cells from the source's corner, rounded
+// once: at the source's own cell size they are the source's X edges, digit for digit.
+TEST(TMapTools, DownscaleLaysItsEdgesOnTheSourceCorner) {
+  auto PtrSource = MakeGrid(0.7, 5276350, 0.1, Filled(300, 200, 1.0));
+  std::unique_ptr<TMap> PtrSame(TMapTools::Downscale(PtrSource.get(), 0.1));
+  EXPECT_EQ(Ordinates(*PtrSame->MbrPtrXAxisInterval, 'X'),
+            Ordinates(*PtrSource->MbrPtrXAxisInterval, 'X'));
+  std::unique_ptr<TMap> PtrCoarse(TMapTools::Downscale(PtrSource.get(), 0.3));
+  const auto XEdges = Ordinates(*PtrCoarse->MbrPtrXAxisInterval, 'X');
+  const auto YEdges = Ordinates(*PtrCoarse->MbrPtrYAxisInterval, 'Y');
+  EXPECT_EQ(XEdges.front(), 0.7);
+  EXPECT_EQ(YEdges.front(), PtrSource->MbrPtrYAxisInterval->GetPoint(0)->MbrDblY);
+  // 0.7 + 100 x 0.3 and N - 66 x 0.3, each rounded once (worked out with exact rationals)
+  EXPECT_EQ(XEdges.back(), 30.7);
+  EXPECT_EQ(YEdges.back(), 5276350.2);
+}
+
 TEST(TMapTools, DownscaleCountsColumnsAndRowsSeparately) {
   auto PtrSource = MakeGrid(0, 0, 2, Filled(10, 4, 1.0));  // 20 wide, 8 high
   std::unique_ptr<TMap> PtrResult(TMapTools::Downscale(PtrSource.get(), 3));
@@ -244,13 +261,19 @@ TEST(TMapTools, SubdivideKeepsNorthAtRowZeroAndCoversTheSource) {
                   PtrSource->GetPointVal(LngX / LngK, LngY / LngK));
       }
     }
+    // Every k-th edge is the source's edge, exactly: the outer edges W, E, N and S included.
     const auto XEdges = Ordinates(*PtrResult->MbrPtrXAxisInterval, 'X');
     const auto YEdges = Ordinates(*PtrResult->MbrPtrYAxisInterval, 'Y');
+    const auto SourceX = Ordinates(*PtrSource->MbrPtrXAxisInterval, 'X');
     const auto SourceY = Ordinates(*PtrSource->MbrPtrYAxisInterval, 'Y');
+    for (std::size_t SizeI = 0; SizeI < SourceX.size(); ++SizeI) {
+      EXPECT_EQ(XEdges[SizeI * static_cast<std::size_t>(IntK)], SourceX[SizeI]);
+    }
+    for (std::size_t SizeI = 0; SizeI < SourceY.size(); ++SizeI) {
+      EXPECT_EQ(YEdges[SizeI * static_cast<std::size_t>(IntK)], SourceY[SizeI]);
+    }
     EXPECT_EQ(XEdges.front(), -4);
-    EXPECT_EQ(YEdges.front(), SourceY.front());  // N, the northern edge
-    EXPECT_NEAR(XEdges.back(), -4 + 2.7, 1e-12);
-    EXPECT_NEAR(YEdges.back(), 7, 1e-12);  // S
+    EXPECT_EQ(YEdges.back(), 7);  // S
   }
   // A factor of 1 copies values and grid.
   std::unique_ptr<TMap> PtrCopy(TMapTools::Subdivide(PtrSource.get(), 1));

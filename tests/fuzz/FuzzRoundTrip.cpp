@@ -5,6 +5,7 @@
 // seekable stream or a pipe, also as the second of two grids in one stream; any other must
 // be refused with the header message.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "../GridGeometry.h"
 #include "FuzzCommon.h"
 
 using namespace gridclip_fuzz;
@@ -40,8 +40,7 @@ class TBytes {
   std::size_t MbrPos = 0;
 };
 
-// A map laid out as the reader lays one out: edges as running sums of the cell size from the
-// lower-left corner, the Y edges from the southern edge up.
+// A map laid out as the reader lays one out, from its lower-left corner.
 std::unique_ptr<TMap> BuildMap(TBytes& Bytes, long LngCols, long LngRows) {
   const double DblXll = Bytes.Double();
   const double DblYll = Bytes.Double();
@@ -51,19 +50,26 @@ std::unique_ptr<TMap> BuildMap(TBytes& Bytes, long LngCols, long LngRows) {
   for (long LngY = 0; LngY < LngRows; ++LngY) {
     for (long LngX = 0; LngX < LngCols; ++LngX) PtrMap->SetPoint(LngX, LngY, Bytes.Double());
   }
-  gridclip_test::SetReaderGeometry(*PtrMap, DblXll, DblYll, DblCell);
+  PtrMap->PlaceAtCorner(DblXll, DblYll);
   return PtrMap;
 }
 
-// The header values the reader accepts: finite, a positive cell size, and a grid whose
-// northern and eastern edges are finite too.
+// The header values the reader accepts, as documented: finite values, a positive cell size, a
+// grid whose northern and eastern edges are finite too, and a cell that spans at least 2^16
+// steps between doubles at the edge farthest from 0.
 bool HeaderIsReadable(const TMap& Map) {
-  return std::isfinite(Map.MbrPtrXAxisInterval->GetPoint(0)->MbrDblX) &&
-         std::isfinite(Map.MbrPtrYAxisInterval->GetPoint(Map.MbrLngYDim)->MbrDblY) &&
-         std::isfinite(Map.MbrPtrXAxisInterval->GetPoint(Map.MbrLngXDim)->MbrDblX) &&
-         std::isfinite(Map.MbrPtrYAxisInterval->GetPoint(0)->MbrDblY) &&
-         std::isfinite(Map.MbrDblResolution) && Map.MbrDblResolution > 0.0 &&
-         std::isfinite(Map.MbrDblNoDataValue);
+  const double DblEdges[] = {Map.MbrPtrXAxisInterval->GetPoint(0)->MbrDblX,
+                             Map.MbrPtrYAxisInterval->GetPoint(Map.MbrLngYDim)->MbrDblY,
+                             Map.MbrPtrXAxisInterval->GetPoint(Map.MbrLngXDim)->MbrDblX,
+                             Map.MbrPtrYAxisInterval->GetPoint(0)->MbrDblY};
+  double DblFarthest = 0.0;
+  for (double DblEdge : DblEdges) {
+    if (!std::isfinite(DblEdge)) return false;
+    DblFarthest = std::max(DblFarthest, std::fabs(DblEdge));
+  }
+  const double DblStep = DblFarthest - std::nextafter(DblFarthest, 0.0);
+  return std::isfinite(Map.MbrDblResolution) && Map.MbrDblResolution > 0.0 &&
+         Map.MbrDblResolution >= 65536.0 * DblStep && std::isfinite(Map.MbrDblNoDataValue);
 }
 }  // namespace
 
