@@ -4,7 +4,7 @@
 # installed, GDAL's gdal_translate -projwin, on pairs of overlapping N x N grids of four kinds:
 #   six-digit  values of up to six significant digits, written by bench/ClipBenchGrids.cpp;
 #   float32    a Float32 pair written by GDAL (gdal_translate -ot Float32), whose values have
-#              17 to 21 significant digits; left out without GDAL;
+#              17 to 20 significant digits; left out without GDAL;
 #   int16      whole numbers 0 to 4000, no-data -32768, rewritten by GDAL (-ot Int16) when it
 #              is installed;
 #   decimal3   values with exactly three decimals, rewritten by GDAL (-co DECIMAL_PRECISION=3)
