@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -21,6 +22,16 @@ constexpr const char* UnexpectedEnd =
     "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile";
 // Rows are allocated as their values arrive, never on the header's word alone.
 constexpr std::size_t ReserveLimit = std::size_t{1} << 16;
+
+constexpr const char* NoDataTag = "File format error: expected to find NODATA_value tag";
+
+// True when the token is the tag in any letter case ("NCOLS", "Ncols" and "ncols" alike).
+bool IsTag(std::string_view StgToken, std::string_view StgTag) {
+  return StgToken.size() == StgTag.size() &&
+         std::equal(StgToken.begin(), StgToken.end(), StgTag.begin(), [](char ChrA, char ChrB) {
+           return (ChrA >= 'A' && ChrA <= 'Z' ? static_cast<char>(ChrA - 'A' + 'a') : ChrA) == ChrB;
+         });
+}
 
 // One header line: its tag and the text of its value, each one whole token (empty when the
 // data ended before it).
@@ -44,13 +55,48 @@ double HeaderNumber(const std::string& StgValue) {
   return DblValue;
 }
 
+// The value of the next line, whose tag must be `ChrTag` (else `ChrMessage` is thrown).
+double ReadTagged(TTextTools::TTokenReader& Tokens, const char* ChrTag, const char* ChrMessage) {
+  const THeaderLine Line = ReadHeaderLine(Tokens);
+  if (!IsTag(Line.StgTag, ChrTag)) throw ChrMessage;
+  return HeaderNumber(Line.StgValue);
+}
+
+// A corner of the next line: `<axis>llcorner`, or `<axis>llcenter` for the centre of the
+// lower-left cell, which `BlnCentre` reports.
+double ReadCorner(TTextTools::TTokenReader& Tokens, const char* ChrCorner, const char* ChrCentre,
+                  const char* ChrMessage, bool& BlnCentre) {
+  const THeaderLine Line = ReadHeaderLine(Tokens);
+  BlnCentre = IsTag(Line.StgTag, ChrCentre);
+  if (!BlnCentre && !IsTag(Line.StgTag, ChrCorner)) throw ChrMessage;
+  return HeaderNumber(Line.StgValue);
+}
+
+// The cell size: a `cellsize` line, or a `dx` line and a `dy` line of equal values.
+double ReadCellSize(TTextTools::TTokenReader& Tokens) {
+  constexpr const char* CellSizeTag = "File format error: expected to find cellsize tag";
+  const THeaderLine Line = ReadHeaderLine(Tokens);
+  if (IsTag(Line.StgTag, "cellsize")) return HeaderNumber(Line.StgValue);
+  if (!IsTag(Line.StgTag, "dx")) throw CellSizeTag;
+  const double DblDx = HeaderNumber(Line.StgValue);
+  const double DblDy = ReadTagged(Tokens, "dy", CellSizeTag);
+  if (!(DblDx == DblDy)) {
+    throw "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile";
+  }
+  return DblDx;
+}
+
 struct THeader {
   long LngCols = 0;
   long LngRows = 0;
   double DblXll = 0.0;
   double DblYll = 0.0;
   double DblCellSize = 0.0;
-  double DblNoData = -9999.0;
+  // NaN when the header has no NODATA line: the grid has no no-data marker.
+  double DblNoData = std::numeric_limits<double>::quiet_NaN();
+  // Without a NODATA line, the token after the cell size is the first cell, read here.
+  bool BlnFirstCellRead = false;
+  double DblFirstCell = 0.0;
 };
 
 // A grid has at least one cell: a zero dimension would still cost the other dimension's rows
@@ -86,37 +132,41 @@ void CheckCellsArePlacedExactly(const THeader& Header) {
   if (!(Header.DblCellSize >= 65536.0 * DblSpacing)) throw InvalidHeaderValue;
 }
 
+// The optional NODATA line: absent when the token after the cell size is a number, which is
+// then the first cell.
+void ReadNoData(TTextTools::TTokenReader& Tokens, THeader& Header) {
+  std::string_view StgToken;
+  if (!Tokens.Next(StgToken)) throw NoDataTag;
+  if (TTextTools::ParseNumber(StgToken, Header.DblFirstCell)) {
+    Header.BlnFirstCellRead = true;
+    return;
+  }
+  if (!IsTag(StgToken, "nodata_value")) throw NoDataTag;
+  if (!Tokens.Next(StgToken)) throw InvalidHeaderValue;
+  Header.DblNoData = CheckedFinite(HeaderNumber(std::string(StgToken)));
+}
+
 THeader ReadHeader(TTextTools::TTokenReader& Tokens) {
-  struct TLine {
-    const char* ChrTag;
-    const char* ChrMessage;
-  };
-  static constexpr TLine Lines[] = {
-      {"ncols", "File format error: expected to find ncols tag"},
-      {"nrows", "File format error: expectd to find nrows tag"},
-      {"xllcorner", "File format error: expected to find xllcorner tag"},
-      {"yllcorner", "File format error: expected to find yllcorner tag"},
-      {"cellsize", "File format error: expected to find cellsize tag"},
-  };
-  double DblValues[5] = {};
-  for (std::size_t SizeI = 0; SizeI < 5; ++SizeI) {
-    const THeaderLine Line = ReadHeaderLine(Tokens);
-    if (Line.StgTag != Lines[SizeI].ChrTag) throw Lines[SizeI].ChrMessage;
-    DblValues[SizeI] = HeaderNumber(Line.StgValue);
-  }
-  const THeaderLine NoData = ReadHeaderLine(Tokens);
-  if (NoData.StgTag != "NODATA_value" && NoData.StgTag != "nodata_value") {
-    throw "File format error: expected to find NODATA_value tag";
-  }
+  const double DblCols =
+      ReadTagged(Tokens, "ncols", "File format error: expected to find ncols tag");
+  const double DblRows =
+      ReadTagged(Tokens, "nrows", "File format error: expectd to find nrows tag");
+  bool BlnXCentre = false;
+  bool BlnYCentre = false;
+  const double DblX = ReadCorner(Tokens, "xllcorner", "xllcenter",
+                                 "File format error: expected to find xllcorner tag", BlnXCentre);
+  const double DblY = ReadCorner(Tokens, "yllcorner", "yllcenter",
+                                 "File format error: expected to find yllcorner tag", BlnYCentre);
+  const double DblCellSize = ReadCellSize(Tokens);
   THeader Header;
-  Header.DblNoData = HeaderNumber(NoData.StgValue);
-  Header.LngCols = CheckedDimension(DblValues[0]);
-  Header.LngRows = CheckedDimension(DblValues[1]);
-  Header.DblXll = CheckedFinite(DblValues[2]);
-  Header.DblYll = CheckedFinite(DblValues[3]);
-  Header.DblCellSize = CheckedFinite(DblValues[4]);
+  ReadNoData(Tokens, Header);
+  Header.LngCols = CheckedDimension(DblCols);
+  Header.LngRows = CheckedDimension(DblRows);
+  Header.DblCellSize = CheckedFinite(DblCellSize);
   if (!(Header.DblCellSize > 0.0)) throw InvalidHeaderValue;
-  CheckedFinite(Header.DblNoData);
+  // A centre lies half a cell inside the corner.
+  Header.DblXll = CheckedFinite(BlnXCentre ? DblX - DblCellSize / 2 : DblX);
+  Header.DblYll = CheckedFinite(BlnYCentre ? DblY - DblCellSize / 2 : DblY);
   CheckCellsArePlacedExactly(Header);
   return Header;
 }
@@ -125,7 +175,9 @@ THeader ReadHeader(TTextTools::TTokenReader& Tokens) {
 // n values need at least 2n - 1 bytes.
 void CheckBodyCanFit(const THeader& Header, long long LngRemainingBytes) {
   if (LngRemainingBytes < 0) return;
-  const double DblCells = static_cast<double>(Header.LngCols) * static_cast<double>(Header.LngRows);
+  const double DblCells =
+      static_cast<double>(Header.LngCols) * static_cast<double>(Header.LngRows) -
+      (Header.BlnFirstCellRead ? 1.0 : 0.0);
   if (DblCells > 0.0 && 2.0 * DblCells - 1.0 > static_cast<double>(LngRemainingBytes)) {
     throw UnexpectedEnd;
   }
@@ -144,7 +196,8 @@ std::vector<std::vector<double>> ReadBody(const THeader& Header, TTextTools::TTo
   for (std::size_t SizeY = 0; SizeY < SizeRows; ++SizeY) {
     std::vector<double> VecRow;
     VecRow.reserve(SizeRowReserve);
-    switch (Tokens.ReadNumbers(VecRow, SizeCols)) {
+    if (SizeY == 0 && Header.BlnFirstCellRead) VecRow.push_back(Header.DblFirstCell);
+    switch (Tokens.ReadNumbers(VecRow, SizeCols - VecRow.size())) {
       case TNumbersRead::End:
         throw UnexpectedEnd;
       case TNumbersRead::NotANumber:
@@ -197,13 +250,16 @@ void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::ostream& Stream) {
     Writer.Text("\nnrows ");
     Writer.Integer(PtrMap->MbrLngYDim);
     Writer.Text("\nxllcorner ");
-    Writer.Number(DblWest, 8);
+    Writer.PlainNumber(DblWest, 8);
     Writer.Text("\nyllcorner ");
-    Writer.Number(DblSouth, 8);
+    Writer.PlainNumber(DblSouth, 8);
     Writer.Text("\ncellsize ");
-    Writer.Number(PtrMap->MbrDblResolution);
-    Writer.Text("\nNODATA_value ");
-    Writer.Number(PtrMap->MbrDblNoDataValue);
+    Writer.PlainNumber(PtrMap->MbrDblResolution);
+    // A map without a no-data marker is written without a NODATA line, as such grids are.
+    if (!std::isnan(PtrMap->MbrDblNoDataValue)) {
+      Writer.Text("\nNODATA_value ");
+      Writer.PlainNumber(PtrMap->MbrDblNoDataValue);
+    }
     Writer.Char('\n');
   }
   TMapTools::WriteFlatFile(PtrMap, Stream, ' ');
@@ -213,6 +269,40 @@ void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::string StgFileName) {
   TFileReplacement File(std::move(StgFileName));
   WriteARCGISFile(PtrMap, File.Stream());
   File.Commit();
+}
+
+std::string TARCGISFileTools::ProjectionFileName(const std::string& StgGridFile) {
+  return std::filesystem::path(StgGridFile).replace_extension(".prj").string();
+}
+
+bool TARCGISFileTools::HasProjection(const std::string& StgGridFile) {
+  std::error_code Error;
+  return std::filesystem::is_regular_file(ProjectionFileName(StgGridFile), Error);
+}
+
+std::unique_ptr<TFileReplacement> TARCGISFileTools::StageProjection(
+    const std::string& StgSourceGrid, const std::string& StgDestGrid) {
+  if (!HasProjection(StgSourceGrid)) return nullptr;
+  const std::string StgSource = ProjectionFileName(StgSourceGrid);
+  std::ifstream Source(StgSource, std::ios_base::in | std::ios_base::binary);
+  if (!Source.is_open()) throw OpenFailure(StgSource);
+  auto PtrDest = std::make_unique<TFileReplacement>(ProjectionFileName(StgDestGrid));
+  std::vector<char> VecChunk(std::size_t{1} << 16);
+  while (Source) {
+    Source.read(VecChunk.data(), static_cast<std::streamsize>(VecChunk.size()));
+    PtrDest->Stream().write(VecChunk.data(), Source.gcount());
+  }
+  if (Source.bad()) throw OpenFailure(StgSource);
+  PtrDest->Close();
+  return PtrDest;
+}
+
+bool TARCGISFileTools::CopyProjection(const std::string& StgSourceGrid,
+                                      const std::string& StgDestGrid) {
+  const std::unique_ptr<TFileReplacement> PtrCopy = StageProjection(StgSourceGrid, StgDestGrid);
+  if (PtrCopy == nullptr) return false;
+  PtrCopy->Commit();
+  return true;
 }
 
 std::vector<TMap*> TARCGISFileTools::LoadFileList(std::vector<std::string> VecFileNames) {

@@ -2,16 +2,21 @@
 #define GRIDCLIP_TARCGISFILETOOLS_H
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "TFileReplacement.h"
 #include "TMap.h"
 
 /// Reader and writer of ASCII grid files: six header lines (`ncols`, `nrows`, `xllcorner`,
 /// `yllcorner`, `cellsize`, `NODATA_value`), then `nrows` lines of `ncols` values, northern
-/// row first, values within a line from west to east. Numbers are written losslessly: every
-/// value reads back as the same double.
+/// row first, values within a line from west to east. The reader also takes the forms other
+/// tools write: tags in any letter case, `xllcenter`/`yllcenter` (the centre of the
+/// lower-left cell) for either corner, `dx` and `dy` of equal value for `cellsize`, and no
+/// NODATA line. The writer writes the six lines (no NODATA line for a map without a marker);
+/// its numbers read back as the same doubles, the header's in plain decimal notation.
 class TARCGISFileTools {
  public:
   TARCGISFileTools() = delete;
@@ -19,16 +24,21 @@ class TARCGISFileTools {
   /// Reads a grid from the stream into a new map (caller owns) with its edge and centre axes.
   /// Blanks, tabs, CR and LF all separate values; the stream is left just after the last
   /// value read, so grids written one after another read back in turn. The map's X edges run
-  /// west to east from `xllcorner` and its Y edges north to south, row 0 being the first row
-  /// of the body; its no-data value is the header's. Throws, for a header word that is not
-  /// the tag expected (tags are case-sensitive):
+  /// west to east from the western edge and its Y edges north to south, row 0 being the first
+  /// row of the body (`TMap::PlaceAtCorner`). A corner given as `xllcenter`/`yllcenter` is the
+  /// centre minus half a cell. The map's no-data value is the header's, or NaN (no marker)
+  /// when the header has no NODATA line: then the token after the cell size is a number, the
+  /// first cell. Tags are read in any letter case. Throws, for a header word that is not the
+  /// tag expected:
   /// "File format error: expected to find ncols tag",
   /// "File format error: expectd to find nrows tag",
-  /// "File format error: expected to find xllcorner tag",
-  /// "File format error: expected to find yllcorner tag",
-  /// "File format error: expected to find cellsize tag",
-  /// "File format error: expected to find NODATA_value tag" (the sixth tag may also be
-  /// "nodata_value");
+  /// "File format error: expected to find xllcorner tag" (nor `xllcenter`),
+  /// "File format error: expected to find yllcorner tag" (nor `yllcenter`),
+  /// "File format error: expected to find cellsize tag" (nor `dx` followed by `dy`),
+  /// "File format error: expected to find NODATA_value tag" (a sixth word that is neither the
+  /// tag nor a number);
+  /// "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile" for `dx`
+  /// and `dy` of different values;
   /// "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile" for a header
   /// value that is missing or not one whole token reading as a finite number (`1,5`,
   /// `-9999.0.0` and `0x3` are refused), an `ncols`/`nrows` that is not a whole number from 1
@@ -49,9 +59,12 @@ class TARCGISFileTools {
   /// file cannot be opened or is a directory, and the messages of the stream form.
   static TMap* LoadARCGISFile(std::string StgFileName);
 
-  /// Writes the map (edge axes set) as a grid file: the header from the edge axes (the two
-  /// corner values right-aligned in 8 characters), then every row, each value followed by a
-  /// blank. A failed write leaves the stream in the bad state.
+  /// Writes the map (edge axes set) as a grid file: the header from the edge axes, its numbers
+  /// in plain decimal notation from 1e-5 to 1e17 (the two corner values right-aligned in 8
+  /// characters) and without a NODATA line when the map's no-data value is NaN, then every
+  /// row, each value followed by a blank. Throws "Axes are not set in TMap::GetAxis", having
+  /// written nothing, for a map without edge axes. A failed write leaves the stream in the bad
+  /// state.
   static void WriteARCGISFile(TMap* PtrMap, std::ostream& Stream);
 
   /// Writes the map to the named file, replacing it whole or not at all (`TFileReplacement`):
@@ -59,6 +72,29 @@ class TARCGISFileTools {
   /// when the file or a temporary file beside it cannot be created, and
   /// "Unable to write file " + name when not everything could be written.
   static void WriteARCGISFile(TMap* PtrMap, std::string StgFileName);
+
+  /// The projection file that goes with a grid file: the grid's name with its extension
+  /// replaced by ".prj", or with ".prj" appended when it has none ("dem.asc" and "dem" give
+  /// "dem.prj").
+  static std::string ProjectionFileName(const std::string& StgGridFile);
+
+  /// True when the grid file has a projection file beside it (a regular file, or a link to
+  /// one).
+  static bool HasProjection(const std::string& StgGridFile);
+
+  /// Copies the projection file of grid `StgSourceGrid` byte for byte to the projection file
+  /// of grid `StgDestGrid`, replacing that whole or not at all (`TFileReplacement`). Returns
+  /// false, changing nothing, when the source grid has no projection file. Throws the string
+  /// "Unable to open file " + name when the source's projection file cannot be read or the
+  /// destination's cannot be created, and "Unable to write file " + name when it could not be
+  /// written completely.
+  static bool CopyProjection(const std::string& StgSourceGrid, const std::string& StgDestGrid);
+
+  /// The copy of `CopyProjection` written to its temporary file and closed, for the caller to
+  /// commit together with other files (all or nothing); null when the source grid has no
+  /// projection file. Throws as `CopyProjection`.
+  static std::unique_ptr<TFileReplacement> StageProjection(const std::string& StgSourceGrid,
+                                                           const std::string& StgDestGrid);
 
   /// Reads the named files in order; the i-th map (caller owns all) comes from the i-th name.
   /// A failure of any file is passed on unchanged, after the maps already read are released.

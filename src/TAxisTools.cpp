@@ -9,10 +9,9 @@ TAxis* TAxisTools::RegularAxis(double DblResolution, long LngCount, long LngAnch
   for (long LngI = 0; LngI < LngCount; ++LngI) {
     // The anchor keeps its own value, the sign of a zero included.
     const double DblOrdinate =
-        LngI == LngAnchor
-            ? DblAnchor
-            : std::fma(static_cast<double>(LngI) - static_cast<double>(LngAnchor), DblStep,
-                       DblAnchor);
+        LngI == LngAnchor ? DblAnchor
+                          : std::fma(static_cast<double>(LngI) - static_cast<double>(LngAnchor),
+                                     DblStep, DblAnchor);
     PtrAxis->SetPoint(LngI, ChrAxis == 'X' ? new TPoint(DblOrdinate, DblOther)
                                            : new TPoint(DblOther, DblOrdinate));
   }

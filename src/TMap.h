@@ -153,7 +153,9 @@ class TMap {
   std::unique_ptr<TAxis> MbrPtrYAxisInterval;
   /// A label for the caller's use; the library neither sets nor reads it.
   std::string MbrStgName;
-  /// A cell holds no data when it equals this value exactly.
+  /// A cell holds no data when it equals this value exactly. NaN means the map has no
+  /// no-data marker (a grid file without a NODATA line): NaN equals nothing, so every cell
+  /// holds data, and such a map is written without a NODATA line.
   double MbrDblNoDataValue = -9999.0;
 
  private:

@@ -541,8 +541,7 @@ std::unique_ptr<TAxis> SplitEdges(const TAxis& SourceEdges, long LngFactor, doub
   for (long LngJ = 0; LngJ < LngCount; ++LngJ) {
     const TPoint* PtrSource = SourceEdges.GetPoint(LngJ / LngFactor);
     const double DblSource = ChrAxis == 'X' ? PtrSource->MbrDblX : PtrSource->MbrDblY;
-    const double DblOrdinate =
-        std::fma(static_cast<double>(LngJ % LngFactor), DblStep, DblSource);
+    const double DblOrdinate = std::fma(static_cast<double>(LngJ % LngFactor), DblStep, DblSource);
     PtrAxis->SetPoint(LngJ, ChrAxis == 'X' ? new TPoint(DblOrdinate, DblOther)
                                            : new TPoint(DblOther, DblOrdinate));
   }

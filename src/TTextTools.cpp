@@ -177,6 +177,15 @@ char* TTextTools::FormatNumber(char* ChrOut, double DblValue) {
       .ptr;
 }
 
+char* TTextTools::FormatPlainNumber(char* ChrOut, double DblValue) {
+  const double DblMagnitude = std::fabs(DblValue);
+  if (!(DblMagnitude >= 1e-5 && DblMagnitude < 1e17) && DblMagnitude != 0.0) {
+    return FormatNumber(ChrOut, DblValue);
+  }
+  // Without a precision, the fixed form is the shortest that reads back as the value.
+  return std::to_chars(ChrOut, ChrOut + MaxNumberLength, DblValue, std::chars_format::fixed).ptr;
+}
+
 bool TTextTools::ParseNumber(std::string_view StgToken, double& DblValue) {
   if (StgToken.empty() || StgToken.size() > MaxTokenLength) return false;
   const char* ChrStart = StgToken.data();
@@ -432,9 +441,9 @@ void TTextTools::TBlockWriter::Number(double DblValue) {
   MbrSizeUsed += static_cast<std::size_t>(FormatNumber(ChrOut, DblValue) - ChrOut);
 }
 
-void TTextTools::TBlockWriter::Number(double DblValue, std::size_t SizeWidth) {
+void TTextTools::TBlockWriter::PlainNumber(double DblValue, std::size_t SizeWidth) {
   char ChrText[MaxNumberLength];
-  const auto SizeLength = static_cast<std::size_t>(FormatNumber(ChrText, DblValue) - ChrText);
+  const auto SizeLength = static_cast<std::size_t>(FormatPlainNumber(ChrText, DblValue) - ChrText);
   for (std::size_t SizeI = SizeLength; SizeI < SizeWidth; ++SizeI) Char(' ');
   Text({ChrText, SizeLength});
 }

@@ -28,6 +28,12 @@ class TTextTools {
   /// characters), so a longer token is never a number or a tag.
   static constexpr std::size_t MaxTokenLength = 4096;
 
+  /// Writes `DblValue` at `ChrOut` (at least `MaxNumberLength` bytes) and returns the end, in
+  /// plain decimal notation with the fewest digits that read back as the same double when its
+  /// magnitude lies from 1e-5 to below 1e17 or it is 0 (5276350, 0.000833333333, 0.00001);
+  /// as `FormatNumber` writes it otherwise (-3.4028234663852886e+38).
+  static char* FormatPlainNumber(char* ChrOut, double DblValue);
+
   /// Reads a whole token as a double: an optional sign, then a decimal number, "inf",
   /// "infinity" or "nan" (any case). Values beyond the double range read as a correctly
   /// signed infinity or zero. Returns false when the token is not entirely a number, or is
@@ -98,8 +104,9 @@ class TTextTools {
     void Char(char ChrValue);
     /// Appends the number as `FormatNumber` writes it.
     void Number(double DblValue);
-    /// The number right-aligned in a field of `SizeWidth` characters (wider ones in full).
-    void Number(double DblValue, std::size_t SizeWidth);
+    /// Appends the number as `FormatPlainNumber` writes it, right-aligned in a field of
+    /// `SizeWidth` characters (wider ones in full).
+    void PlainNumber(double DblValue, std::size_t SizeWidth = 0);
     /// Appends the whole number in plain decimal, with a leading minus when negative.
     void Integer(long LngValue);
     /// Each of the `SizeCount` values at `PtrValues`, each followed by `ChrSeparator`.

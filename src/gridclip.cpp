@@ -1,8 +1,8 @@
 // gridclip: clips two ASCII grid files to the rectangle they share.
 // Usage: gridclip source_file1 source_file2 dest_file1 dest_file2
 // Prints nothing on success and the failure's message (no line end) otherwise; exits 0.
-// Both clips are written in full to temporary files before either destination is replaced,
-// so a failed run changes no file.
+// Both clips, and the projection files of sources that have one, are written in full to
+// temporary files before any destination is replaced, so a failed run changes no file.
 
 #include <csignal>
 #include <exception>
@@ -10,12 +10,15 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "TARCGISFileTools.h"
 #include "TFileReplacement.h"
 #include "TMapTools.h"
 
 namespace {
+constexpr const char* DestinationsMustDiffer = "Destination files must differ in gridclip";
+
 // The clip written to a temporary file beside its destination, complete and closed.
 std::unique_ptr<TFileReplacement> WriteClip(TMap* PtrClip, const std::string& StgDest) {
   auto PtrFile = std::make_unique<TFileReplacement>(StgDest);
@@ -24,15 +27,33 @@ std::unique_ptr<TFileReplacement> WriteClip(TMap* PtrClip, const std::string& St
   return PtrFile;
 }
 
+// Every file the run writes must be a file of its own: the two destinations, and the
+// projection files that go beside them when their sources have one.
+void CheckDestinationsDiffer(const std::string& StgSource1, const std::string& StgSource2,
+                             const std::string& StgDest1, const std::string& StgDest2) {
+  std::vector<std::string> VecFiles = {StgDest1, StgDest2};
+  if (TARCGISFileTools::HasProjection(StgSource1)) {
+    VecFiles.push_back(TARCGISFileTools::ProjectionFileName(StgDest1));
+  }
+  if (TARCGISFileTools::HasProjection(StgSource2)) {
+    VecFiles.push_back(TARCGISFileTools::ProjectionFileName(StgDest2));
+  }
+  for (std::size_t SizeI = 0; SizeI < VecFiles.size(); ++SizeI) {
+    for (std::size_t SizeJ = SizeI + 1; SizeJ < VecFiles.size(); ++SizeJ) {
+      if (TFileReplacement::SameFile(VecFiles[SizeI], VecFiles[SizeJ])) {
+        throw DestinationsMustDiffer;
+      }
+    }
+  }
+}
+
 void Run(int IntArgs, char** ChrArgs) {
   if (IntArgs != 5) throw "Usage: gridclip source_file1 source_file2 dest_file1 dest_file2";
   const std::string StgSource1 = ChrArgs[1];
   const std::string StgSource2 = ChrArgs[2];
   const std::string StgDest1 = ChrArgs[3];
   const std::string StgDest2 = ChrArgs[4];
-  if (TFileReplacement::SameFile(StgDest1, StgDest2)) {
-    throw "Destination files must differ in gridclip";
-  }
+  CheckDestinationsDiffer(StgSource1, StgSource2, StgDest1, StgDest2);
   // Both sources are read before anything is written, so a source may also be a destination.
   const std::unique_ptr<TMap> PtrMap1(TARCGISFileTools::LoadARCGISFile(StgSource1));
   const std::unique_ptr<TMap> PtrMap2(TARCGISFileTools::LoadARCGISFile(StgSource2));
@@ -48,11 +69,16 @@ void Run(int IntArgs, char** ChrArgs) {
   }
   PtrClip1.reset(PtrRaw1);
   PtrClip2.reset(PtrRaw2);
-  // All or nothing: a failure up to the last rename removes the temporary files.
+  // All or nothing: every file is written in full to a temporary file first, and a failure up
+  // to the last rename removes them all. A projection follows its grid.
   const auto PtrFile1 = WriteClip(PtrClip1.get(), StgDest1);
   const auto PtrFile2 = WriteClip(PtrClip2.get(), StgDest2);
+  const auto PtrProjection1 = TARCGISFileTools::StageProjection(StgSource1, StgDest1);
+  const auto PtrProjection2 = TARCGISFileTools::StageProjection(StgSource2, StgDest2);
   PtrFile1->Commit();
   PtrFile2->Commit();
+  if (PtrProjection1) PtrProjection1->Commit();
+  if (PtrProjection2) PtrProjection2->Commit();
 }
 }  // namespace
 

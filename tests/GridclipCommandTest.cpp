@@ -259,20 +259,24 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
        "File format error: expected to find yllcorner tag"},
       {"cellsize missing", Grid32With("cellsize 1\n", ""),
        "File format error: expected to find cellsize tag"},
-      {"NODATA line missing", Grid32With("NODATA_value -9999\n", ""),
+      {"NODATA line and body missing", Grid32With("NODATA_value -9999\n1 2 3\n4 5 6\n", ""),
        "File format error: expected to find NODATA_value tag"},
       {"ncols misspelt", Grid32With("ncols", "ncol"), NcolsTag},
-      {"ncols upper case", Grid32With("ncols", "NCOLS"), NcolsTag},
+      {"ncols without its s", Grid32With("ncols", "NCOL"), NcolsTag},
       {"nrows misspelt", Grid32With("nrows", "nrow"),
        "File format error: expectd to find nrows tag"},
-      {"xllcenter for xllcorner", Grid32With("xllcorner", "xllcenter"),
+      {"xllcentre for xllcenter", Grid32With("xllcorner", "xllcentre"),
        "File format error: expected to find xllcorner tag"},
       {"yllcorner misspelt", Grid32With("yllcorner", "yllcorne"),
        "File format error: expected to find yllcorner tag"},
       {"cellsize misspelt", Grid32With("cellsize", "cell_size"),
        "File format error: expected to find cellsize tag"},
-      {"NODATA_value misspelt", Grid32With("NODATA_value", "NODATA_Value"),
+      {"NODATA_value misspelt", Grid32With("NODATA_value", "NODATA_valeu"),
        "File format error: expected to find NODATA_value tag"},
+      {"dx and dy unequal", Grid32With("cellsize 1", "dx 1\ndy 2"),
+       "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile"},
+      {"dx without dy", Grid32With("cellsize 1", "dx 1"),
+       "File format error: expected to find cellsize tag"},
       {"ncols not a number", Grid32With("ncols 3", "ncols three"), HeaderValue},
       {"cellsize not a number", Grid32With("cellsize 1", "cellsize ten"), HeaderValue},
       {"decimal comma", Grid32With("xllcorner 0", "xllcorner 0,5"), HeaderValue},
@@ -332,6 +336,13 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
       {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + Grid32With("", ""), NcolsTag},
       // good grids after all
       {"ncols with a zero fraction", Grid32With("ncols 3", "ncols 3.0"), ""},
+      {"upper-case tags",
+       "NCOLS 3\nNROWS 2\nXLLCORNER 0\nYLLCORNER 0\nCELLSIZE 1\nNODATA_VALUE -9999\n1 2 3\n4 5 6\n",
+       ""},
+      {"centre of the lower-left cell",
+       Grid32With("xllcorner 0\nyllcorner 0", "xllcenter 0.5\nYLLCENTER 0.5"), ""},
+      {"no NODATA line", Grid32With("NODATA_value -9999\n", ""), ""},
+      {"dx and dy", Grid32With("cellsize 1", "DX 1\ndy 1"), ""},
       {"CRLF line ends",
        "ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n"
        "NODATA_value -9999\r\n1 2 3\r\n4 5 6\r\n",
@@ -561,4 +572,34 @@ TEST_F(GridclipCommand, FullDiskChangesNoFile) {
   EXPECT_EQ(Snapshot(Path("after")), Expected);
   for (const char* ChrName : {"d1.asc", "d2.asc", "d3.asc"})
     EXPECT_FALSE(fs::exists(Path(ChrName)));
+}
+
+// A source's projection file is copied byte for byte beside its clip, in the same all or
+// nothing write as the grids; a source without one leaves the destination's alone.
+TEST_F(GridclipCommand, ProjectionFilesFollowTheirGrids) {
+  const std::string StgWkt =
+      "PROJCS[\"WGS 84 / UTM zone 32N\",GEOGCS[\"WGS 84\"]]\r\n\xC3\xA9\n";  // any bytes
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.prj", StgWkt);
+  WriteText("b", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("b.prj", "other projection");
+  WriteText("plain.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  ExpectMessage(Run("a.asc b c.asc d"), "");
+  EXPECT_EQ(ReadFile(Path("c.prj")), StgWkt);
+  EXPECT_EQ(ReadFile(Path("d.prj")), "other projection");
+  // no projection beside the second source: the destination's own is left as it was
+  WriteText("e.prj", "kept");
+  ExpectMessage(Run("a.asc plain.asc c2.asc e.asc"), "");
+  EXPECT_EQ(ReadFile(Path("c2.prj")), StgWkt);
+  EXPECT_EQ(ReadFile(Path("e.prj")), "kept");
+  // a failed run leaves no new projection file either
+  const auto Before = Snapshot(MbrScratch.Path());
+  ExpectMessage(Run("a.asc b new.asc nodir/x.asc"), "Unable to open file nodir/x.asc");
+  EXPECT_EQ(Snapshot(MbrScratch.Path()), Before);
+  // two projection files, or a projection file and a grid, that would be one file
+  ExpectMessage(Run("a.asc b out.asc out.txt"), Differ);
+  ExpectMessage(Run("a.asc plain.asc out.asc out.prj"), Differ);
+  EXPECT_EQ(Snapshot(MbrScratch.Path()), Before);
+  ExpectMessage(Run("plain.asc plain.asc out.asc out.txt"), "");
+  EXPECT_FALSE(fs::exists(Path("out.prj")));
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -95,6 +96,67 @@ TEST(TARCGISFileTools, LoadAcceptsLayoutsOtherToolsWrite) {
   }
 }
 
+// The forms other tools write: tags in any case, centres for corners, dx and dy for the cell
+// size, and no NODATA line (no marker: NaN, and the token after the cell size is a cell).
+TEST(TARCGISFileTools, LoadReadsTheHeaderFormsOtherToolsWrite) {
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const std::string Body = "1 2 3\n4 5 6\n";
+  const struct {
+    const char* ChrName;
+    std::string StgHeader;
+    double DblNoData;
+  } Cases[] = {
+      // name           header lines                                                    marker
+      {"upper case",
+       "NCOLS 3\nNROWS 2\nXLLCORNER 100\nYLLCORNER 200\nCELLSIZE 10\nNODATA_VALUE -9999\n", -9999},
+      {"mixed case",
+       "Ncols 3\nnRows 2\nXllCorner 100\nyllcorner 200\nCellSize 10\nNoData_Value -32768\n",
+       -32768},
+      {"centres",
+       "ncols 3\nnrows 2\nxllcenter 105\nyllcenter 205\ncellsize 10\nNODATA_value -9999\n", -9999},
+      {"upper-case centre and corner",
+       "NCOLS 3\nNROWS 2\nXLLCENTER 105\nYLLCORNER 200\nCELLSIZE 10\nNODATA_VALUE 0\n", 0},
+      {"dx and dy", "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ndx 10\ndy 10\n", NaN},
+      {"no NODATA line", "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\n", NaN},
+      {"upper case, centres, no NODATA line",
+       "NCOLS 3\r\nNROWS 2\r\nXLLCENTER 105\r\nYLLCENTER 205\r\nCELLSIZE 10\r\n", NaN},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    const auto PtrMap = Load(Case.StgHeader + Body);
+    EXPECT_EQ(PtrMap->MbrVecRows, (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(Ordinates(*PtrMap->MbrPtrXAxisInterval, 'X'),
+              (std::vector<double>{100, 110, 120, 130}));
+    EXPECT_EQ(Ordinates(*PtrMap->MbrPtrYAxisInterval, 'Y'), (std::vector<double>{220, 210, 200}));
+    EXPECT_EQ(PtrMap->MbrDblResolution, 10);
+    if (std::isnan(Case.DblNoData)) {
+      EXPECT_TRUE(std::isnan(PtrMap->MbrDblNoDataValue));
+    } else {
+      EXPECT_EQ(PtrMap->MbrDblNoDataValue, Case.DblNoData);
+    }
+  }
+  // Without a NODATA line the first cell may be the only one, or a NaN.
+  const std::string StgNoMarker = "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n";
+  EXPECT_EQ(Load(StgNoMarker + "7")->MbrVecRows, (std::vector<std::vector<double>>{{7}}));
+  EXPECT_TRUE(std::isnan(Load(StgNoMarker + "nan\n")->GetPointVal(0, 0)));
+  EXPECT_THROW_MSG(Load(StgNoMarker), "File format error: expected to find NODATA_value tag");
+  EXPECT_THROW_MSG(Load("ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n7\n"), EndOfFile);
+}
+
+// A map without a marker is written without a NODATA line and reads back without one; header
+// numbers are written in plain decimal notation from 1e-5 to 1e17.
+TEST(TARCGISFileTools, WriteLeavesOutTheNoDataLineOfAMapWithoutMarker) {
+  auto PtrMap = MakeGrid(512099.9, 5276050, 0.000833333333, {{1, 2}},
+                         std::numeric_limits<double>::quiet_NaN());
+  const std::string StgText = Write(PtrMap.get());
+  EXPECT_EQ(StgText,
+            "ncols 2\nnrows 1\nxllcorner 512099.9\nyllcorner  5276050\ncellsize 0.000833333333\n"
+            "1 2 \n");
+  const auto PtrBack = Load(StgText);
+  EXPECT_TRUE(std::isnan(PtrBack->MbrDblNoDataValue));
+  EXPECT_EQ(Write(PtrBack.get()), StgText);
+}
+
 TEST(TARCGISFileTools, LoadRefusesBadFiles) {
   const std::string Tail = "xllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 2 3\n";
   const struct {
@@ -103,16 +165,25 @@ TEST(TARCGISFileTools, LoadRefusesBadFiles) {
   } Cases[] = {
       // header: the tag of each line, in order
       {"", "File format error: expected to find ncols tag"},
-      {"NCOLS 3\nnrows 1\n" + Tail, "File format error: expected to find ncols tag"},
-      {"ncols 3\nNrows 1\n" + Tail, "File format error: expectd to find nrows tag"},
+      {"NCOL 3\nnrows 1\n" + Tail, "File format error: expected to find ncols tag"},
+      {"ncols 3\nNrow 1\n" + Tail, "File format error: expectd to find nrows tag"},
       {"ncols 3\nnrows 1\nxll 100\n", "File format error: expected to find xllcorner tag"},
+      {"ncols 3\nnrows 1\nxllcentre 100\n", "File format error: expected to find xllcorner tag"},
       {"ncols 3\nnrows 1\nxllcorner 100\nyll 200\n",
        "File format error: expected to find yllcorner tag"},
       {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncell 10\n",
        "File format error: expected to find cellsize tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\n1 2 3\n",
+      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndx 10\ncellsize 10\n",
+       "File format error: expected to find cellsize tag"},
+      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndy 10\ndx 10\n",
+       "File format error: expected to find cellsize tag"},
+      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndx 10\ndy 20\nNODATA_value 0\n1 2 3\n",
+       "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile"},
+      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\n",
        "File format error: expected to find NODATA_value tag"},
       {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA -9999\n",
+       "File format error: expected to find NODATA_value tag"},
+      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nnodata 1 2 3\n",
        "File format error: expected to find NODATA_value tag"},
       // header values: each one whole token
       {"ncols abc\nnrows 1\n" + Tail, BadHeader},
@@ -261,6 +332,11 @@ TEST(TARCGISFileTools, WriteLaysOutHeaderAndBody) {
   EXPECT_EQ(Write(PtrWide.get()),
             "ncols 1\nnrows 1\nxllcorner 4512345.5\nyllcorner    -0.25\ncellsize 0.5\n"
             "NODATA_value -32768\n0.1 \n");
+  // Seven-digit northings in full; a marker beyond 1e17 keeps its exponent form.
+  auto PtrUtm = MakeGrid(512400, 5276350, 25, {{5276350}}, -3.4028234663852886e+38);
+  EXPECT_EQ(Write(PtrUtm.get()),
+            "ncols 1\nnrows 1\nxllcorner   512400\nyllcorner  5276350\ncellsize 25\n"
+            "NODATA_value -3.4028234663852886e+38\n5.27635e+06 \n");
 }
 
 TEST(TARCGISFileTools, NoDataTagIsWrittenInItsUsualCase) {
@@ -347,6 +423,39 @@ TEST(TARCGISFileTools, FailedWriteLeavesTheFileAsItWas) {
   const std::string StgContent{std::istreambuf_iterator<char>(File), {}};
   EXPECT_EQ(StgContent, "the old content\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch.Path()), {}), 1);
+}
+
+TEST(TARCGISFileTools, ProjectionFilesAreNamedAfterTheirGrid) {
+  const struct {
+    const char* ChrGrid;
+    const char* ChrProjection;
+  } Cases[] = {
+      {"dem.asc", "dem.prj"},           {"dem", "dem.prj"},
+      {"dir.v2/dem", "dir.v2/dem.prj"}, {"a.b.asc", "a.b.prj"},
+      {"/data/x.ASC", "/data/x.prj"},   {".hidden", ".hidden.prj"},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(TARCGISFileTools::ProjectionFileName(Case.ChrGrid), Case.ChrProjection);
+  }
+}
+
+TEST(TARCGISFileTools, CopyProjectionCopiesTheBytesOrLeavesTheDestinationAlone) {
+  const gridclip_test::TScratchFolder Scratch;
+  const std::string StgWkt(std::string("GEOGCS[\"WGS 84\"]\0\r\n", 20) + std::string(70000, 'x'));
+  std::ofstream(Scratch.File("src.prj"), std::ios::binary) << StgWkt;
+  std::ofstream(Scratch.File("dst.prj"), std::ios::binary) << "old";
+  const auto Read = [&Scratch](const char* ChrName) {
+    std::ifstream File(Scratch.File(ChrName), std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(File), {}};
+  };
+  EXPECT_FALSE(TARCGISFileTools::CopyProjection(Scratch.File("none.asc"), Scratch.File("dst.asc")));
+  EXPECT_EQ(Read("dst.prj"), "old");
+  EXPECT_TRUE(TARCGISFileTools::CopyProjection(Scratch.File("src.asc"), Scratch.File("dst.asc")));
+  EXPECT_EQ(Read("dst.prj"), StgWkt);
+  const std::string StgMissing = Scratch.File("no/dir/x.prj");
+  EXPECT_THROW_MSG(
+      TARCGISFileTools::CopyProjection(Scratch.File("src.asc"), Scratch.File("no/dir/x.asc")),
+      "Unable to open file " + StgMissing);
 }
 
 TEST(TARCGISFileTools, FileListsGoInOrder) {

@@ -65,6 +65,44 @@ TEST(TTextTools, FormatNumberKeepsSixDigitTextAndIsLosslessBeyond) {
   }
 }
 
+// Header numbers: plain decimal with the fewest digits that read back, from 1e-5 to below
+// 1e17 and for 0; the lossless general form elsewhere.
+TEST(TTextTools, FormatPlainNumberWritesHeaderNumbersInFull) {
+  const struct {
+    double DblValue;
+    const char* ChrText;
+  } Cases[] = {
+      // value                        text
+      {5276350, "5276350"},
+      {1000000, "1000000"},
+      {512099.99999997672, "512099.9999999767"},
+      {0.000833333333, "0.000833333333"},
+      {0.000277777777777778, "0.000277777777777778"},
+      {1e-05, "0.00001"},
+      {-1e-05, "-0.00001"},
+      {9.999999999999999e-06, "9.999999999999999e-06"},
+      {0.1, "0.1"},
+      {-9999, "-9999"},
+      {0, "0"},
+      {-0.0, "-0"},
+      {1e16, "10000000000000000"},
+      {99999999999999984, "99999999999999984"},
+      {1e17, "1e+17"},
+      {-3.4028234663852886e+38, "-3.4028234663852886e+38"},
+      {5e-324, "4.94066e-324"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrText);
+    char ChrText[TTextTools::MaxNumberLength];
+    const std::string StgText(ChrText, TTextTools::FormatPlainNumber(ChrText, Case.DblValue));
+    EXPECT_EQ(StgText, Case.ChrText);
+    if (!std::isnan(Case.DblValue)) {
+      EXPECT_EQ(std::strtod(StgText.c_str(), nullptr), Case.DblValue);
+    }
+  }
+}
+
 TEST(TTextTools, FormatNumberMatchesTheGeneralFormatRule) {
   std::mt19937_64 Random(20261211);
   std::uniform_int_distribution<int> Digits(1, 17);

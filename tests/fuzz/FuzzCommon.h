@@ -36,6 +36,7 @@ inline bool IsReaderMessage(const char* ChrText) {
       "File format error: expected to find yllcorner tag",
       "File format error: expected to find cellsize tag",
       "File format error: expected to find NODATA_value tag",
+      "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile",
       "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile",
       "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile",
       "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile",

@@ -3,9 +3,11 @@
 // at the same place. A map read must be well formed and write back to text that reads back
 // to the same map.
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -28,27 +30,35 @@ bool ReadByStrtod(const std::string& StgToken, double& DblValue) {
   return !StgToken.empty() && ChrStop == StgToken.c_str() + StgToken.size();
 }
 
-// An independent reading of the cells: when the header is twelve whole tokens, the next
-// tokens read with strtod are the cells, row by row, bit for bit (every NaN alike).
+bool IsTagInAnyCase(const std::string& StgToken, const char* ChrTag) {
+  if (StgToken.size() != std::strlen(ChrTag)) return false;
+  for (std::size_t SizeI = 0; SizeI < StgToken.size(); ++SizeI) {
+    if (std::tolower(static_cast<unsigned char>(StgToken[SizeI])) != ChrTag[SizeI]) return false;
+  }
+  return true;
+}
+
+// An independent reading of the cells of a grid the reader accepted: the header is ten
+// tokens, two more for `dx` and `dy` in place of `cellsize`, and two more for a NODATA line
+// (absent when the token after the cell size reads as a number); the next tokens read with
+// strtod are the cells, row by row, bit for bit (every NaN alike).
 void CheckCellsAgainstStrtod(const std::string& StgText, const TMap& Map) {
   std::vector<std::string> VecTokens;
-  const std::size_t SizeWanted = 12 + static_cast<std::size_t>(Map.MbrLngXDim * Map.MbrLngYDim);
+  const std::size_t SizeCells = static_cast<std::size_t>(Map.MbrLngXDim * Map.MbrLngYDim);
   std::size_t SizePos = 0;
-  while (VecTokens.size() < SizeWanted) {
+  while (VecTokens.size() < 14 + SizeCells) {
     while (SizePos < StgText.size() && IsBlank(StgText[SizePos])) ++SizePos;
     if (SizePos == StgText.size()) break;
     const std::size_t SizeStart = SizePos;
     while (SizePos < StgText.size() && !IsBlank(StgText[SizePos])) ++SizePos;
     VecTokens.push_back(StgText.substr(SizeStart, SizePos - SizeStart));
   }
-  // a header number may end inside a token ("nrows 1xllcorner"): no simple reading then
-  if (VecTokens.size() < 12) return;
+  Check(VecTokens.size() >= 10, "a grid read has fewer than ten header tokens");
+  std::size_t SizeToken = IsTagInAnyCase(VecTokens[8], "dx") ? 12 : 10;
   double DblValue = 0.0;
-  for (std::size_t SizeI = 1; SizeI < 12; SizeI += 2) {
-    if (!ReadByStrtod(VecTokens[SizeI], DblValue)) return;
-  }
-  Check(VecTokens.size() == SizeWanted, "a grid read has fewer cell tokens than cells");
-  std::size_t SizeToken = 12;
+  Check(SizeToken < VecTokens.size(), "a grid read has no token after its cell size");
+  if (!ReadByStrtod(VecTokens[SizeToken], DblValue)) SizeToken += 2;
+  Check(VecTokens.size() >= SizeToken + SizeCells, "a grid read has fewer cell tokens than cells");
   for (const auto& VecRow : Map.MbrVecRows) {
     for (double DblCell : VecRow) {
       Check(ReadByStrtod(VecTokens[SizeToken++], DblValue), "a cell strtod cannot read");
