@@ -2,14 +2,14 @@
 // both to the rectangle they share, writes the two results and tells what they cover.
 // Usage: clip_two_grids west.asc east.asc west_clip.asc east_clip.asc
 
-#include <exception>
+#include <gridclip/TARCGISFileTools.h>
+#include <gridclip/TErrorTools.h>
+#include <gridclip/TMap.h>
+#include <gridclip/TMapTools.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
-
-#include "TARCGISFileTools.h"
-#include "TMap.h"
-#include "TMapTools.h"
 
 namespace {
 // The western, southern, eastern and northern edges, read from the map's edge axes.
@@ -33,22 +33,18 @@ int main(int IntArgs, char** ChrArgs) {
   try {
     // [readme]
     // Every map handed back by pointer is the caller's: hold it in a unique_ptr.
-    std::unique_ptr<TMap> PtrWest(TARCGISFileTools::LoadARCGISFile(std::string(ChrArgs[1])));
-    std::unique_ptr<TMap> PtrEast(TARCGISFileTools::LoadARCGISFile(std::string(ChrArgs[2])));
+    std::unique_ptr<TMap> PtrWest(TARCGISFileTools::LoadARCGISFile(ChrArgs[1]));
+    std::unique_ptr<TMap> PtrEast(TARCGISFileTools::LoadARCGISFile(ChrArgs[2]));
 
+    // Intersection hands over both clips, or neither when it fails.
     TMap* PtrRaw1 = nullptr;
     TMap* PtrRaw2 = nullptr;
-    try {
-      TMapTools::Intersection(PtrWest.get(), PtrEast.get(), PtrRaw1, PtrRaw2);
-    } catch (...) {
-      delete PtrRaw1;  // set before the second map is cut, which may still fail
-      throw;
-    }
+    TMapTools::Intersection(PtrWest.get(), PtrEast.get(), PtrRaw1, PtrRaw2);
     std::unique_ptr<TMap> PtrWestClip(PtrRaw1);
     std::unique_ptr<TMap> PtrEastClip(PtrRaw2);
 
-    TARCGISFileTools::WriteARCGISFile(PtrWestClip.get(), std::string(ChrArgs[3]));
-    TARCGISFileTools::WriteARCGISFile(PtrEastClip.get(), std::string(ChrArgs[4]));
+    TARCGISFileTools::WriteARCGISFile(PtrWestClip.get(), ChrArgs[3]);
+    TARCGISFileTools::WriteARCGISFile(PtrEastClip.get(), ChrArgs[4]);
     // [/readme]
     PrintExtent("west", PtrWest.get());
     PrintExtent("east", PtrEast.get());
@@ -56,14 +52,8 @@ int main(int IntArgs, char** ChrArgs) {
     PrintExtent("east clip", PtrEastClip.get());
     std::cout << "north-west cell: west clip " << PtrWestClip->GetPointVal(0, 0) << ", east clip "
               << PtrEastClip->GetPointVal(0, 0) << '\n';
-  } catch (const char* ChrMessage) {  // the library throws its messages as text
-    std::cerr << ChrMessage << '\n';
-    return 1;
-  } catch (const std::string& StgMessage) {  // "Unable to open file NAME" and the like
-    std::cerr << StgMessage << '\n';
-    return 1;
-  } catch (const std::exception& Error) {  // std::bad_alloc and the like
-    std::cerr << Error.what() << '\n';
+  } catch (...) {  // the library's message texts, "Unable to open file NAME", std::bad_alloc
+    std::cerr << TErrorTools::CurrentMessage() << '\n';
     return 1;
   }
   return 0;

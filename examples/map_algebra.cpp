@@ -3,14 +3,15 @@
 // they agree.
 // Usage: map_algebra west.asc east.asc
 
+#include <gridclip/TMap.h>
+#include <gridclip/TMapTools.h>
+
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "ClippedPair.h"
-#include "TMap.h"
-#include "TMapTools.h"
 
 int main(int IntArgs, char** ChrArgs) {
   if (IntArgs != 3) {

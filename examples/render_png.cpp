@@ -5,6 +5,8 @@
 // Usage: render_png grid.asc picture.png [pixels_per_cell [low high]]
 // Needs libpng; the gridclip library itself has no dependency.
 
+#include <gridclip/TARCGISFileTools.h>
+#include <gridclip/TMap.h>
 #include <png.h>
 
 #include <algorithm>
@@ -20,8 +22,6 @@
 #include <vector>
 
 #include "ClippedPair.h"
-#include "TARCGISFileTools.h"
-#include "TMap.h"
 
 namespace {
 using TColour = std::array<std::uint8_t, 3>;

@@ -1,6 +1,11 @@
 // resampling: the west sample tile on finer and coarser grids.
 // Usage: resampling west.asc
 
+#include <gridclip/TARCGISFileTools.h>
+#include <gridclip/TMap.h>
+#include <gridclip/TMapTools.h>
+#include <gridclip/TPoint.h>
+
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -8,10 +13,6 @@
 #include <string>
 
 #include "ClippedPair.h"
-#include "TARCGISFileTools.h"
-#include "TMap.h"
-#include "TMapTools.h"
-#include "TPoint.h"
 
 namespace {
 void PrintGrid(const char* ChrName, const TMap* PtrMap) {

@@ -3,6 +3,10 @@
 // its sample point, and both tiles are read at those points.
 // Usage: sampling west.asc east.asc
 
+#include <gridclip/TMap.h>
+#include <gridclip/TMapTools.h>
+#include <gridclip/TPoint.h>
+
 #include <exception>
 #include <iostream>
 #include <map>
@@ -11,9 +15,6 @@
 #include <vector>
 
 #include "ClippedPair.h"
-#include "TMap.h"
-#include "TMapTools.h"
-#include "TPoint.h"
 
 namespace {
 // Releases the points of a list made by GetFirstValues when it goes out of scope.

@@ -3,6 +3,9 @@
 // series of two surveys, the average merges them and the gradient is the change per survey.
 // Usage: stack_trend west.asc east.asc
 
+#include <gridclip/TMap.h>
+#include <gridclip/TMapTools.h>
+
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -11,8 +14,6 @@
 #include <vector>
 
 #include "ClippedPair.h"
-#include "TMap.h"
-#include "TMapTools.h"
 
 int main(int IntArgs, char** ChrArgs) {
   if (IntArgs != 3) {

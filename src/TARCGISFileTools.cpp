@@ -231,7 +231,7 @@ TMap* TARCGISFileTools::LoadARCGISFile(std::istream& Stream) {
   return PtrMap.release();
 }
 
-TMap* TARCGISFileTools::LoadARCGISFile(std::string StgFileName) {
+TMap* TARCGISFileTools::LoadARCGISFile(const std::string& StgFileName) {
   std::error_code Error;
   if (std::filesystem::is_directory(StgFileName, Error)) throw OpenFailure(StgFileName);
   std::ifstream File(StgFileName, std::ios_base::in);
@@ -239,7 +239,7 @@ TMap* TARCGISFileTools::LoadARCGISFile(std::string StgFileName) {
   return LoadARCGISFile(File);
 }
 
-void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::ostream& Stream) {
+void TARCGISFileTools::WriteARCGISFile(const TMap* PtrMap, std::ostream& Stream) {
   // The corner is read before anything is written: a map without edge axes writes nothing.
   const double DblWest = PtrMap->GetXAxisInterval().GetPoint(0)->MbrDblX;
   const double DblSouth = PtrMap->GetYAxisInterval().GetPoint(PtrMap->MbrLngYDim)->MbrDblY;
@@ -265,8 +265,8 @@ void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::ostream& Stream) {
   TMapTools::WriteFlatFile(PtrMap, Stream, ' ');
 }
 
-void TARCGISFileTools::WriteARCGISFile(TMap* PtrMap, std::string StgFileName) {
-  TFileReplacement File(std::move(StgFileName));
+void TARCGISFileTools::WriteARCGISFile(const TMap* PtrMap, const std::string& StgFileName) {
+  TFileReplacement File(StgFileName);
   WriteARCGISFile(PtrMap, File.Stream());
   File.Commit();
 }
@@ -305,7 +305,7 @@ bool TARCGISFileTools::CopyProjection(const std::string& StgSourceGrid,
   return true;
 }
 
-std::vector<TMap*> TARCGISFileTools::LoadFileList(std::vector<std::string> VecFileNames) {
+std::vector<TMap*> TARCGISFileTools::LoadFileList(const std::vector<std::string>& VecFileNames) {
   std::vector<std::unique_ptr<TMap>> VecLoaded;
   VecLoaded.reserve(VecFileNames.size());
   for (const std::string& StgFileName : VecFileNames) {
@@ -317,12 +317,46 @@ std::vector<TMap*> TARCGISFileTools::LoadFileList(std::vector<std::string> VecFi
   return VecMaps;
 }
 
-void TARCGISFileTools::WriteFileList(std::vector<TMap*> VecMaps,
-                                     std::vector<std::string> VecFileNames) {
+void TARCGISFileTools::WriteFileList(const std::vector<TMap*>& VecMaps,
+                                     const std::vector<std::string>& VecFileNames) {
   if (VecMaps.size() != VecFileNames.size()) {
     throw "Size of map list and filename list do not match in TARCGISFileTools::WriteFileList";
   }
   for (std::size_t SizeI = 0; SizeI < VecMaps.size(); ++SizeI) {
     WriteARCGISFile(VecMaps[SizeI], VecFileNames[SizeI]);
   }
+}
+
+// ---- The grid body and CSV writers of TMapTools, beside the grid writer they serve ----
+
+void TMapTools::WriteFlatFile(const TMap* PtrMap, std::ostream& Stream, char ChrSeparator) {
+  TTextTools::TBlockWriter Writer(Stream);
+  const auto SizeCols = static_cast<std::size_t>(PtrMap->MbrLngXDim);
+  for (long LngY = 0; LngY < PtrMap->MbrLngYDim; ++LngY) {
+    const std::vector<double>& VecRow = PtrMap->MbrVecRows[static_cast<std::size_t>(LngY)];
+    const std::size_t SizeWritten = std::min(SizeCols, VecRow.size());
+    Writer.Numbers(VecRow.data(), SizeWritten, ChrSeparator);
+    if (SizeWritten < SizeCols) {
+      Writer.Flush();
+      PtrMap->GetPointVal(static_cast<long>(SizeWritten), LngY);  // throws for the short row
+    }
+    Writer.Char('\n');
+  }
+  Writer.Flush();
+}
+
+void TMapTools::WriteCSVFile(const TMap* PtrMap, std::ostream& Stream) {
+  TTextTools::TBlockWriter Writer(Stream);
+  for (long LngX = 0; LngX < PtrMap->MbrLngXDim; ++LngX) {
+    const double DblX = PtrMap->GetXAxis().GetPoint(LngX)->MbrDblX;
+    for (long LngY = 0; LngY < PtrMap->MbrLngYDim; ++LngY) {
+      Writer.Number(DblX);
+      Writer.Char(',');
+      Writer.Number(PtrMap->GetYAxis().GetPoint(LngY)->MbrDblY);
+      Writer.Char(',');
+      Writer.Number(PtrMap->GetPointVal(LngX, LngY));
+      Writer.Char('\n');
+    }
+  }
+  Writer.Flush();
 }

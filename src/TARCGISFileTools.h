@@ -57,7 +57,7 @@ class TARCGISFileTools {
 
   /// Reads the named file as above. Throws the string "Unable to open file " + name when the
   /// file cannot be opened or is a directory, and the messages of the stream form.
-  static TMap* LoadARCGISFile(std::string StgFileName);
+  static TMap* LoadARCGISFile(const std::string& StgFileName);
 
   /// Writes the map (edge axes set) as a grid file: the header from the edge axes, its numbers
   /// in plain decimal notation from 1e-5 to 1e17 (the two corner values right-aligned in 8
@@ -65,13 +65,13 @@ class TARCGISFileTools {
   /// row, each value followed by a blank. Throws "Axes are not set in TMap::GetAxis", having
   /// written nothing, for a map without edge axes. A failed write leaves the stream in the bad
   /// state.
-  static void WriteARCGISFile(TMap* PtrMap, std::ostream& Stream);
+  static void WriteARCGISFile(const TMap* PtrMap, std::ostream& Stream);
 
   /// Writes the map to the named file, replacing it whole or not at all (`TFileReplacement`):
   /// on any failure the file stays as it was. Throws the string "Unable to open file " + name
   /// when the file or a temporary file beside it cannot be created, and
   /// "Unable to write file " + name when not everything could be written.
-  static void WriteARCGISFile(TMap* PtrMap, std::string StgFileName);
+  static void WriteARCGISFile(const TMap* PtrMap, const std::string& StgFileName);
 
   /// The projection file that goes with a grid file: the grid's name with its extension
   /// replaced by ".prj", or with ".prj" appended when it has none ("dem.asc" and "dem" give
@@ -98,13 +98,14 @@ class TARCGISFileTools {
 
   /// Reads the named files in order; the i-th map (caller owns all) comes from the i-th name.
   /// A failure of any file is passed on unchanged, after the maps already read are released.
-  static std::vector<TMap*> LoadFileList(std::vector<std::string> VecFileNames);
+  static std::vector<TMap*> LoadFileList(const std::vector<std::string>& VecFileNames);
 
   /// Writes the i-th map to the i-th file, in order; the maps stay the caller's. Throws
   /// "Size of map list and filename list do not match in TARCGISFileTools::WriteFileList" before
   /// writing anything when the lists differ in length; a failed write is passed on unchanged,
   /// leaving the earlier files written.
-  static void WriteFileList(std::vector<TMap*> VecMaps, std::vector<std::string> VecFileNames);
+  static void WriteFileList(const std::vector<TMap*>& VecMaps,
+                            const std::vector<std::string>& VecFileNames);
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "TMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,25 +9,25 @@
 
 // Internal consistency checks of the axis setters. They stay active in release builds:
 // they cost two comparisons per axis change and guard every later lookup.
-#define GRIDCLIP_INVARIANT(Expr, Text)                                               \
-  do {                                                                               \
-    if (!(Expr)) {                                                                   \
-      std::fprintf(stderr, "%s:%d: invariant failed: %s\n", "TMap", __LINE__, Text); \
-      std::abort();                                                                  \
-    }                                                                                \
+#define GRIDCLIP_INVARIANT(Expr)                                                      \
+  do {                                                                                \
+    if (!(Expr)) {                                                                    \
+      std::fprintf(stderr, "%s:%d: invariant failed: %s\n", "TMap", __LINE__, #Expr); \
+      std::abort();                                                                   \
+    }                                                                                 \
   } while (false)
 
 TMap::TMap(double DblResolution) : MbrDblResolution(DblResolution) {}
 
 TMap::TMap(double DblResolution, long LngXDim, long LngYDim) : MbrDblResolution(DblResolution) {
-  Init(DblResolution, LngXDim, LngYDim, -9999.0);
+  Init(DblResolution, LngXDim, LngYDim, DefaultNoDataValue);
 }
 
 TMap::TMap(const TAxis* PtrXAxis, const TAxis* PtrYAxis) : MbrDblResolution(0.0) {
   const double DblXRes = PtrXAxis->MbrDblResolution;
   const double DblYRes = PtrYAxis->MbrDblResolution;
   if (!(DblXRes == DblYRes)) throw "Axes resolutions do not match in TMap::TMap";
-  Init(DblXRes, PtrXAxis->GetSize(), PtrYAxis->GetSize(), -9999.0);
+  Init(DblXRes, PtrXAxis->GetSize(), PtrYAxis->GetSize(), DefaultNoDataValue);
   SetXAxis(PtrXAxis);
   SetYAxis(PtrYAxis);
 }
@@ -72,16 +73,36 @@ void TMap::AddRow(std::vector<double> VecRow) {
   ++MbrLngYDim;
 }
 
-TPoint* TMap::GetCoordinates(long LngX, long LngY) const {
-  const TAxis& XAxis = GetXAxis();
-  const TAxis& YAxis = GetYAxis();
-  if (LngX < 0 || LngX >= XAxis.GetSize()) {
-    throw "LngX is out of range for the X-axis in TMap::GetCoordinates";
+const std::vector<double>& TMap::GetFullRow(long LngY) const {
+  const std::vector<double>& VecRow = StoredRow(LngY);
+  if (VecRow.size() < static_cast<std::size_t>(std::max(MbrLngXDim, 0L))) {
+    throw "X-ordinate is out of range in TMap::GetPointVal";
   }
-  if (LngY < 0 || LngY >= YAxis.GetSize()) {
+  return VecRow;
+}
+
+std::vector<double>& TMap::GetFullRow(long LngY) {
+  return const_cast<std::vector<double>&>(static_cast<const TMap&>(*this).GetFullRow(LngY));
+}
+
+double TMap::GetCentre(long LngIndex, char ChrAxis) const {
+  if (ChrAxis == 'X') {
+    const TAxis& XAxis = GetXAxis();
+    if (LngIndex < 0 || LngIndex >= XAxis.GetSize()) {
+      throw "LngX is out of range for the X-axis in TMap::GetCoordinates";
+    }
+    return XAxis.GetPoint(LngIndex)->MbrDblX;
+  }
+  const TAxis& YAxis = GetYAxis();
+  if (LngIndex < 0 || LngIndex >= YAxis.GetSize()) {
     throw "LngY is out of range for the Y-axis in TMap::GetCoordinates";
   }
-  return new TPoint(XAxis.GetPoint(LngX)->MbrDblX, YAxis.GetPoint(LngY)->MbrDblY);
+  return YAxis.GetPoint(LngIndex)->MbrDblY;
+}
+
+TPoint* TMap::GetCoordinates(long LngX, long LngY) const {
+  const double DblX = GetCentre(LngX, 'X');
+  return new TPoint(DblX, GetCentre(LngY, 'Y'));
 }
 
 TMapPoint* TMap::GetPoint(long LngX, long LngY) const {
@@ -93,56 +114,43 @@ TMapPoint* TMap::GetPoint(long LngX, long LngY) const {
   return PtrPoint.release();
 }
 
+void TMap::SetAxisPair(const TAxis* PtrGiven, long LngLength, const char* ChrLengthMessage,
+                       TAxis* (*Derive)(const TAxis*, char), char ChrAxis,
+                       std::unique_ptr<TAxis>& PtrGivenSlot,
+                       std::unique_ptr<TAxis>& PtrDerivedSlot) {
+  if (PtrGiven->GetSize() != LngLength) throw ChrLengthMessage;
+  // Both axes are made before either is stored: a failure leaves the map as it was.
+  std::unique_ptr<TAxis> PtrDerived(Derive(PtrGiven, ChrAxis));
+  std::unique_ptr<TAxis> PtrClone(PtrGiven->Clone());
+  PtrGivenSlot = std::move(PtrClone);
+  PtrDerivedSlot = std::move(PtrDerived);
+  const long LngCells = ChrAxis == 'X' ? MbrLngXDim : MbrLngYDim;
+  const TAxis& Centres = ChrAxis == 'X' ? *MbrPtrXAxis : *MbrPtrYAxis;
+  const TAxis& Edges = ChrAxis == 'X' ? *MbrPtrXAxisInterval : *MbrPtrYAxisInterval;
+  GRIDCLIP_INVARIANT(Centres.GetSize() == LngCells);
+  GRIDCLIP_INVARIANT(Edges.GetSize() == LngCells + 1);
+}
+
 void TMap::SetXAxis(const TAxis* PtrAxis) {
-  if (PtrAxis->GetSize() != MbrLngXDim) {
-    throw "Length of new X axis does not match the X dimension of the map";
-  }
-  std::unique_ptr<TAxis> PtrEdges(TAxisTools::PointsToIntervals(PtrAxis, 'X'));
-  MbrPtrXAxis.reset(PtrAxis->Clone());
-  MbrPtrXAxisInterval = std::move(PtrEdges);
-  GRIDCLIP_INVARIANT(MbrPtrXAxis->GetSize() == MbrLngXDim,
-                     "MbrPtrXAxis -> GetSize () == MbrLngXDim");
-  GRIDCLIP_INVARIANT(MbrPtrXAxisInterval->GetSize() == MbrLngXDim + 1,
-                     "MbrPtrXAxisInterval -> GetSize () == MbrLngXDim + 1");
+  SetAxisPair(PtrAxis, MbrLngXDim, "Length of new X axis does not match the X dimension of the map",
+              TAxisTools::PointsToIntervals, 'X', MbrPtrXAxis, MbrPtrXAxisInterval);
 }
 
 void TMap::SetYAxis(const TAxis* PtrAxis) {
-  if (PtrAxis->GetSize() != MbrLngYDim) {
-    throw "Length of new Y axis does not match the Y dimension of the map";
-  }
-  std::unique_ptr<TAxis> PtrEdges(TAxisTools::PointsToIntervals(PtrAxis, 'Y'));
-  MbrPtrYAxis.reset(PtrAxis->Clone());
-  MbrPtrYAxisInterval = std::move(PtrEdges);
-  GRIDCLIP_INVARIANT(MbrPtrYAxis->GetSize() == MbrLngYDim,
-                     "MbrPtrYAxis -> GetSize () == MbrLngYDim");
-  GRIDCLIP_INVARIANT(MbrPtrYAxisInterval->GetSize() == MbrLngYDim + 1,
-                     "MbrPtrYAxisInterval -> GetSize () == MbrLngYDim + 1");
+  SetAxisPair(PtrAxis, MbrLngYDim, "Length of new Y axis does not match the Y dimension of the map",
+              TAxisTools::PointsToIntervals, 'Y', MbrPtrYAxis, MbrPtrYAxisInterval);
 }
 
 void TMap::SetXAxisInterval(const TAxis* PtrAxis) {
-  if (PtrAxis->GetSize() != MbrLngXDim + 1) {
-    throw "Length of new X interval axis does not fit the X dimension of the map";
-  }
-  std::unique_ptr<TAxis> PtrCentres(TAxisTools::IntervalsToPoints(PtrAxis, 'X'));
-  MbrPtrXAxisInterval.reset(PtrAxis->Clone());
-  MbrPtrXAxis = std::move(PtrCentres);
-  GRIDCLIP_INVARIANT(MbrPtrXAxis->GetSize() == MbrLngXDim,
-                     "MbrPtrXAxis -> GetSize () == MbrLngXDim");
-  GRIDCLIP_INVARIANT(MbrPtrXAxisInterval->GetSize() == MbrLngXDim + 1,
-                     "MbrPtrXAxisInterval -> GetSize () == MbrLngXDim + 1");
+  SetAxisPair(PtrAxis, MbrLngXDim + 1,
+              "Length of new X interval axis does not fit the X dimension of the map",
+              TAxisTools::IntervalsToPoints, 'X', MbrPtrXAxisInterval, MbrPtrXAxis);
 }
 
 void TMap::SetYAxisInterval(const TAxis* PtrAxis) {
-  if (PtrAxis->GetSize() != MbrLngYDim + 1) {
-    throw "Length of new Y interval axis does not fit the Y dimension of the map";
-  }
-  std::unique_ptr<TAxis> PtrCentres(TAxisTools::IntervalsToPoints(PtrAxis, 'Y'));
-  MbrPtrYAxisInterval.reset(PtrAxis->Clone());
-  MbrPtrYAxis = std::move(PtrCentres);
-  GRIDCLIP_INVARIANT(MbrPtrYAxis->GetSize() == MbrLngYDim,
-                     "MbrPtrYAxis -> GetSize () == MbrLngYDim");
-  GRIDCLIP_INVARIANT(MbrPtrYAxisInterval->GetSize() == MbrLngYDim + 1,
-                     "MbrPtrYAxisInterval -> GetSize () == MbrLngYDim + 1");
+  SetAxisPair(PtrAxis, MbrLngYDim + 1,
+              "Length of new Y interval axis does not fit the Y dimension of the map",
+              TAxisTools::IntervalsToPoints, 'Y', MbrPtrYAxisInterval, MbrPtrYAxis);
 }
 
 void TMap::PlaceAtCorner(double DblXll, double DblYll) {
@@ -194,28 +202,48 @@ TMap::TCell TMap::LocateCell(const TPoint* PtrPoint) const {
   return {LngX, LngY};
 }
 
-void TMap::CheckCellForPointVal(TCell Cell) const {
-  if (Cell.LngX < 0 || Cell.LngX >= MbrLngXDim) throw "LngX is out of range in TMap::GetPointVal";
-  if (Cell.LngY < 0 || Cell.LngY >= MbrLngYDim) throw "LngY is out of range in TMap::GetPointVal";
-  // A short row added by `AddRow` lacks the column: never read or write past its end.
-  if (static_cast<std::size_t>(Cell.LngX) >=
-      MbrVecRows[static_cast<std::size_t>(Cell.LngY)].size()) {
-    throw "LngX is out of range in TMap::GetPointVal";
+namespace {
+const char* ColumnMessage(TMap::TPointLookup Lookup) {
+  return Lookup == TMap::TPointLookup::PointVal
+             ? "LngX is out of range in TMap::GetPointVal"
+             : "LngX is out of range in TMap::GetPoint (TPoint*)";
+}
+
+const char* RowMessage(TMap::TPointLookup Lookup) {
+  return Lookup == TMap::TPointLookup::PointVal
+             ? "LngY is out of range in TMap::GetPointVal"
+             : "LngY is out of range in TMap::GetPoint (TPoint*)";
+}
+}  // namespace
+
+void TMap::CheckCellIndex(long LngIndex, char ChrAxis, TPointLookup Lookup) const {
+  const bool BlnX = ChrAxis == 'X';
+  if (LngIndex < 0 || LngIndex >= (BlnX ? MbrLngXDim : MbrLngYDim)) {
+    throw BlnX ? ColumnMessage(Lookup) : RowMessage(Lookup);
+  }
+}
+
+void TMap::CheckCell(TCell Cell, TPointLookup Lookup) const {
+  CheckCellIndex(Cell.LngX, 'X', Lookup);
+  CheckCellIndex(Cell.LngY, 'Y', Lookup);
+  // Never read or write past the rows stored, nor past a short row added by `AddRow`.
+  const auto SizeY = static_cast<std::size_t>(Cell.LngY);
+  if (SizeY >= MbrVecRows.size()) throw RowMessage(Lookup);
+  if (static_cast<std::size_t>(Cell.LngX) >= MbrVecRows[SizeY].size()) {
+    throw ColumnMessage(Lookup);
   }
 }
 
 double TMap::GetPointVal(const TPoint* PtrPoint) const {
   const TCell Cell = LocateCell(PtrPoint);
-  CheckCellForPointVal(Cell);
+  CheckCell(Cell, TPointLookup::PointVal);
   return GetPointVal(Cell.LngX, Cell.LngY);
 }
 
 TMapPoint* TMap::GetPoint(const TPoint* PtrPoint) const {
   const TCell Cell = LocateCell(PtrPoint);
-  if (Cell.LngX < 0 || Cell.LngX >= MbrLngXDim)
-    throw "LngX is out of range in TMap::GetPoint (TPoint*)";
-  if (Cell.LngY < 0 || Cell.LngY >= MbrLngYDim)
-    throw "LngY is out of range in TMap::GetPoint (TPoint*)";
+  CheckCellIndex(Cell.LngX, 'X', TPointLookup::Point);
+  CheckCellIndex(Cell.LngY, 'Y', TPointLookup::Point);
   auto PtrResult = std::make_unique<TMapPoint>(PtrPoint->MbrDblX, PtrPoint->MbrDblY);
   PtrResult->MbrDblValue = GetPointVal(Cell.LngX, Cell.LngY);
   return PtrResult.release();
@@ -223,11 +251,15 @@ TMapPoint* TMap::GetPoint(const TPoint* PtrPoint) const {
 
 void TMap::SetPoint(const TPoint* PtrPoint, double DblValue) {
   const TCell Cell = LocateCell(PtrPoint);
-  CheckCellForPointVal(Cell);
-  SetPoint(Cell.LngX, Cell.LngY, DblValue);
+  SetLocatedPoint(Cell.LngX, Cell.LngY, DblValue);
 }
 
-std::vector<double> TMap::GetPointValues(std::vector<TPoint*> VecPoints) const {
+void TMap::SetLocatedPoint(long LngX, long LngY, double DblValue) {
+  CheckCell({LngX, LngY}, TPointLookup::PointVal);
+  SetPoint(LngX, LngY, DblValue);
+}
+
+std::vector<double> TMap::GetPointValues(const std::vector<TPoint*>& VecPoints) const {
   std::vector<double> VecValues;
   VecValues.reserve(VecPoints.size());
   for (const TPoint* PtrPoint : VecPoints) VecValues.push_back(GetPointVal(PtrPoint));

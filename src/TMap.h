@@ -16,6 +16,9 @@
 /// Maps are created with `new`, passed by pointer and never copied.
 class TMap {
  public:
+  /// The no-data value of a new map, and of the maps the operations build.
+  static constexpr double DefaultNoDataValue = -9999.0;
+
   /// 0 columns, 0 rows, no axes, no-data value -9999; grown with `AddRow`.
   explicit TMap(double DblResolution);
   /// `LngXDim` columns by `LngYDim` rows of -9999, no-data value -9999, no axes.
@@ -44,13 +47,19 @@ class TMap {
   /// beyond the end of a short row added by `AddRow` gets the X message too.
   double GetPointVal(long LngX, long LngY) const {
     if (LngX < 0 || LngX >= MbrLngXDim) throw "X-ordinate is out of range in TMap::GetPointVal";
-    if (LngY < 0 || LngY >= MbrLngYDim) throw "Y-ordinate is out of range in TMap::GetPointVal";
-    const auto& VecRow = MbrVecRows[static_cast<std::size_t>(LngY)];
+    const auto& VecRow = StoredRow(LngY);
     if (static_cast<std::size_t>(LngX) >= VecRow.size()) {
       throw "X-ordinate is out of range in TMap::GetPointVal";
     }
     return VecRow[static_cast<std::size_t>(LngX)];
   }
+
+  /// Row `LngY` (lent), whose `MbrLngXDim` cells may then be read or written directly, checked
+  /// as `GetPointVal` checks its cells: throws "Y-ordinate is out of range in
+  /// TMap::GetPointVal" for a row outside the map, then "X-ordinate is out of range in
+  /// TMap::GetPointVal" for a row shorter than `MbrLngXDim` (one added short by `AddRow`).
+  const std::vector<double>& GetFullRow(long LngY) const;
+  std::vector<double>& GetFullRow(long LngY);
 
   /// Sets every cell to `DblValue`; the no-data value is unchanged.
   void InitValues(double DblValue);
@@ -117,6 +126,23 @@ class TMap {
   /// "Ordinate is out of range in TAxis::GetIndex". Needs the edge axes.
   long GetIndex(double DblOrdinate, char ChrAxis) const;
 
+  /// Which lookup by point a cell check speaks for: `GetPointVal(const TPoint*)` (also
+  /// `SetPoint(const TPoint*, double)`) or `GetPoint(const TPoint*)`.
+  enum class TPointLookup { PointVal, Point };
+
+  /// Throws, for a column ('X') or row (any other letter) index that `GetIndex` found beyond
+  /// the dimensions, the message that lookup throws: "LngX is out of range in
+  /// TMap::GetPointVal" or "LngY is out of range in TMap::GetPointVal", or for
+  /// `TPointLookup::Point` "LngX is out of range in TMap::GetPoint (TPoint*)" or
+  /// "LngY is out of range in TMap::GetPoint (TPoint*)".
+  void CheckCellIndex(long LngIndex, char ChrAxis,
+                      TPointLookup Lookup = TPointLookup::PointVal) const;
+
+  /// The centre ordinate of column `LngIndex` ('X') or row (any other letter), as
+  /// `GetCoordinates` reads it. Throws "LngX is out of range for the X-axis in
+  /// TMap::GetCoordinates" or "LngY is out of range for the Y-axis in TMap::GetCoordinates".
+  double GetCentre(long LngIndex, char ChrAxis) const;
+
   /// The value of the cell holding the point. Both indices are looked up on the edge axes
   /// first, x then y: a point outside the grid throws "Ordinate is out of range in
   /// TAxis::GetIndex". Then "LngX is out of range in TMap::GetPointVal" or "LngY is out of
@@ -135,8 +161,13 @@ class TMap {
   /// `GetPointVal(const TPoint*)`, having written nothing.
   void SetPoint(const TPoint* PtrPoint, double DblValue);
 
+  /// Stores `DblValue` in cell (`LngX`, `LngY`) that a lookup by point found, checked as
+  /// `SetPoint(const TPoint*, double)` checks it: throws the messages of `CheckCellIndex`
+  /// (column, then row), and the column's for a row too short to hold the column.
+  void SetLocatedPoint(long LngX, long LngY, double DblValue);
+
   /// `GetPointVal` of each point, in order; the first failing point ends the call.
-  std::vector<double> GetPointValues(std::vector<TPoint*> VecPoints) const;
+  std::vector<double> GetPointValues(const std::vector<TPoint*>& VecPoints) const;
 
   /// The side of a square cell, in map units.
   double MbrDblResolution;
@@ -156,12 +187,20 @@ class TMap {
   /// A cell holds no data when it equals this value exactly. NaN means the map has no
   /// no-data marker (a grid file without a NODATA line): NaN equals nothing, so every cell
   /// holds data, and such a map is written without a NODATA line.
-  double MbrDblNoDataValue = -9999.0;
+  double MbrDblNoDataValue = DefaultNoDataValue;
 
  private:
   static const TAxis& CheckedAxis(const std::unique_ptr<TAxis>& PtrAxis) {
     if (!PtrAxis) throw "Axes are not set in TMap::GetAxis";
     return *PtrAxis;
+  }
+
+  // Stored row `LngY`; throws the Y message of `GetPointVal` for a row outside the map.
+  const std::vector<double>& StoredRow(long LngY) const {
+    if (LngY < 0 || LngY >= MbrLngYDim || static_cast<std::size_t>(LngY) >= MbrVecRows.size()) {
+      throw "Y-ordinate is out of range in TMap::GetPointVal";
+    }
+    return MbrVecRows[static_cast<std::size_t>(LngY)];
   }
 
   struct TCell {
@@ -170,8 +209,15 @@ class TMap {
   };
   // The cell whose edges enclose the point, both indices looked up before either is tested.
   TCell LocateCell(const TPoint* PtrPoint) const;
-  // Throws "LngX is out of range in TMap::GetPointVal" or the row message for a cell outside.
-  void CheckCellForPointVal(TCell Cell) const;
+  // Throws the messages of `CheckCellIndex` for a cell outside the map, and the column's for a
+  // short row.
+  void CheckCell(TCell Cell, TPointLookup Lookup) const;
+  // Replaces both axes of one direction: a clone of `PtrGiven` (of `LngLength` points, else
+  // `ChrLengthMessage` is thrown) and the axis `Derive` makes from it, leaving the map as it
+  // was when either fails.
+  void SetAxisPair(const TAxis* PtrGiven, long LngLength, const char* ChrLengthMessage,
+                   TAxis* (*Derive)(const TAxis*, char), char ChrAxis,
+                   std::unique_ptr<TAxis>& PtrGivenSlot, std::unique_ptr<TAxis>& PtrDerivedSlot);
 };
 
 #endif

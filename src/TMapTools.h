@@ -13,10 +13,9 @@
 /// of them returned by pointer is new and belongs to the caller. Maps and points passed in
 /// must not be null. A map whose stored rows are shorter than `MbrLngXDim` (possible only
 /// through `TMap::AddRow`) makes a function that reads them throw the messages of
-/// `TMap::GetPointVal`. A function that fails leaves nothing allocated (`Intersection`
-/// says what it hands over before failing). A map without cells (no column or no row) has
-/// empty centre axes, on which no result map can be built: operations that build one on them
-/// throw "Index is out of range in TAxis::GetPoint".
+/// `TMap::GetPointVal`. A function that fails leaves nothing allocated. A map without cells (no
+/// column or no row) has empty centre axes, on which no result map can be built: operations that
+/// build one on them throw "Index is out of range in TAxis::GetPoint".
 class TMapTools {
  public:
   TMapTools() = delete;
@@ -27,12 +26,12 @@ class TMapTools {
   /// last included) followed by `ChrSeparator`. Numbers are written losslessly. A map with no
   /// columns gives one empty line per row. Passes on "X-ordinate is out of range in
   /// TMap::GetPointVal" for a row shorter than `MbrLngXDim`, after writing what precedes it.
-  static void WriteFlatFile(TMap* PtrMap, std::ostream& Stream, char ChrSeparator);
+  static void WriteFlatFile(const TMap* PtrMap, std::ostream& Stream, char ChrSeparator);
 
   /// Writes one line "x,y,value" per cell (centre coordinates), column by column and within a
   /// column from row 0 down; no header line. Numbers are written losslessly. Needs the centre
   /// axes.
-  static void WriteCSVFile(TMap* PtrMap, std::ostream& Stream);
+  static void WriteCSVFile(const TMap* PtrMap, std::ostream& Stream);
 
   // ---- Clipping ----
 
@@ -41,20 +40,21 @@ class TMapTools {
   /// It has the source's cell size, no-data value, cell centres and cell edges
   /// (`TMap::CopyBlock`): its corners are the source's edges exactly. Passes on
   /// "Ordinate is out of range in TAxis::GetIndex" for a corner outside the map.
-  static TMap* Extract(TMap* PtrMap, TPoint* PtrFirst, TPoint* PtrSecond);
+  static TMap* Extract(const TMap* PtrMap, const TPoint* PtrFirst, const TPoint* PtrSecond);
 
   /// Clips both maps to their common extent: `PtrResult1` receives the first map's part and
-  /// `PtrResult2` the second's (new maps, caller owns). Maps on one lattice give results of
-  /// equal size covering the same ground, each cut at its own source's edges (so a map clipped
-  /// with itself keeps its corner exactly). Edges compared for the overlap count as equal
-  /// within four steps between doubles, the rounding of edges on one lattice, so maps that
-  /// share exactly one column or row always intersect. Otherwise each map is cut from the cell
-  /// holding the point half a cell of the finer map inside the north-west corner of the common
-  /// extent to the cell holding the point as far inside its south-east corner. Throws "Maps do not
-  /// intersect in TMapTools::Intersection" (neither result set) when the maps do not share at
-  /// least one cell, and passes on the failures of `Extract`; `PtrResult1` is set (and the
-  /// caller's to delete) before the second map is cut.
-  static void Intersection(TMap* PtrMap1, TMap* PtrMap2, TMap*& PtrResult1, TMap*& PtrResult2);
+  /// `PtrResult2` the second's (new maps, caller owns). Both are handed over or neither: on any
+  /// failure neither reference is changed and nothing is left allocated. Maps on one lattice
+  /// give results of equal size covering the same ground, each cut at its own source's edges
+  /// (so a map clipped with itself keeps its corner exactly). Edges compared for the overlap
+  /// count as equal within four steps between doubles, the rounding of edges on one lattice, so
+  /// maps that share exactly one column or row always intersect. Otherwise each map is cut from
+  /// the cell holding the point half a cell of the finer map inside the north-west corner of the
+  /// common extent to the cell holding the point as far inside its south-east corner. Throws
+  /// "Maps do not intersect in TMapTools::Intersection" when the maps do not share at least one
+  /// cell, and passes on the failures of `Extract`.
+  static void Intersection(const TMap* PtrMap1, const TMap* PtrMap2, TMap*& PtrResult1,
+                           TMap*& PtrResult2);
 
   /// Writes every cell of `PtrSource` into the cell of `PtrDest` under its centre, row by row,
   /// west to east (the last write wins). Throws
@@ -62,7 +62,7 @@ class TMapTools {
   /// "Insert map's SE corner is outside of the destination map in TMapTools::Insert" before
   /// writing anything when the source reaches beyond the destination (by more than four steps
   /// between doubles: edges of maps on one lattice coincide).
-  static void Insert(TMap* PtrDest, TMap* PtrSource);
+  static void Insert(TMap* PtrDest, const TMap* PtrSource);
 
   // ---- Cell arithmetic ----
 
@@ -132,7 +132,7 @@ class TMapTools {
   /// Each cell translated through `MapTable` (old value to new value, exact match); a value
   /// the table does not name, NaN included, becomes `DblDefault`. NaN keys match nothing.
   /// Grid, no-data value and failure as `Threshold`.
-  static TMap* ReplaceValue(const TMap* PtrMap, std::map<double, double> MapTable,
+  static TMap* ReplaceValue(const TMap* PtrMap, const std::map<double, double>& MapTable,
                             double DblDefault);
 
   /// Sets the block of rows `LngNorth` to `LngSouth` and columns `LngWest` to `LngEast`
@@ -233,9 +233,8 @@ class TMapTools {
   /// in `VecExcluded`, and NaN zone values, get no entry; no-data markers are not special.
   /// Every vector of the result is non-empty. Throws "Map X-dimensions do not match", then
   /// "Map Y-Dimensions do not match", before anything is collected.
-  static std::map<double, std::vector<double>> GetValuesOverlay(const TMap* PtrValueMap,
-                                                                const TMap* PtrZoneMap,
-                                                                std::vector<double> VecExcluded);
+  static std::map<double, std::vector<double>> GetValuesOverlay(
+      const TMap* PtrValueMap, const TMap* PtrZoneMap, const std::vector<double>& VecExcluded);
 
   // ---- Stack statistics ----
 
@@ -252,29 +251,29 @@ class TMapTools {
   /// at the first map whose size differs from the first map's,
   /// "X-dimension of maps are inconsistent in TMapTools::Sum" or
   /// "Y-dimension of maps are inconsistent in TMapTools::Sum".
-  static TMap* Sum(std::vector<TMap*> VecMaps);
+  static TMap* Sum(const std::vector<TMap*>& VecMaps);
 
   /// Per-cell number of maps that hold data, as 0.0, 1.0, ...; the result's no-data value is
   /// -9999 and no cell holds it. Throws "Must have at least 1 map in TMapTools::DataCounts",
   /// then "X-dimension of maps are inconsistent in TMapTools::DataCounts" or
   /// "Y-dimension of maps are inconsistent in TMapTools::DataCounts".
-  static TMap* DataCounts(std::vector<TMap*> VecMaps);
+  static TMap* DataCounts(const std::vector<TMap*>& VecMaps);
 
   /// Per-cell mean: `Sum` divided by `DataCounts` with `Divide`. A cell where any map lacks data
   /// holds the first map's no-data value, which is also the result's. Throws what `Sum` throws.
-  static TMap* Average(std::vector<TMap*> VecMaps);
+  static TMap* Average(const std::vector<TMap*>& VecMaps);
 
   /// The `Average` of every run of `IntWindow` consecutive maps: result k averages maps k to
   /// k + `IntWindow` - 1, so there are n - `IntWindow` + 1 results, none when the window is
   /// longer than the stack. A window of fewer than 2 maps throws
   /// "Must have more than 2 maps to sum in TMapTools::Sum" (unless the stack is shorter than
   /// it). Throws what `Average` throws; a failure returns no results.
-  static std::vector<TMap*> MovingAverage(std::vector<TMap*> VecMaps, int IntWindow);
+  static std::vector<TMap*> MovingAverage(const std::vector<TMap*>& VecMaps, int IntWindow);
 
   /// The single-map `Threshold` of each map, in stack order; the maps may differ in size. An
   /// empty stack gives an empty vector. Passes on the failures of the single-map `Threshold`;
   /// a failure returns no results.
-  static std::vector<TMap*> Threshold(std::vector<TMap*> VecMaps, double DblThreshold);
+  static std::vector<TMap*> Threshold(const std::vector<TMap*>& VecMaps, double DblThreshold);
 
   // ---- Per-cell series and gradients ----
 
@@ -284,8 +283,8 @@ class TMapTools {
   /// "End map number is out of range in TMapTools::GetValuesVector", then
   /// "Stat map number must be less than end map number" when `IntStart` >= `IntEnd`, then the
   /// messages of `TMap::GetPointVal` when the cell lies outside one of the maps.
-  static std::vector<double> GetValuesVector(std::vector<TMap*> VecMaps, long LngX, long LngY,
-                                             int IntStart, int IntEnd);
+  static std::vector<double> GetValuesVector(const std::vector<TMap*>& VecMaps, long LngX,
+                                             long LngY, int IntStart, int IntEnd);
 
   /// A non-zero value of the 3 x 3 block around cell (`LngX`, `LngY`), the cell included and
   /// the block cut at the map's edges: the first non-zero value, in row order, of the
@@ -305,7 +304,7 @@ class TMapTools {
   /// "Window size must be > 0 in TMapTools::ValueGradients", then
   /// "Window size must be < number of maps in TMapTools::ValueGradients" when `IntWindow` > n,
   /// then "Map dimensions do not match in TMapTools::ValueGradients".
-  static std::vector<TMap*> ValueGradients(std::vector<TMap*> VecMaps, int IntWindow);
+  static std::vector<TMap*> ValueGradients(const std::vector<TMap*>& VecMaps, int IntWindow);
 
   // ---- Value sampling ----
 
@@ -320,26 +319,27 @@ class TMapTools {
   /// `TMap::GetPointVal(long, long)` for rows shorter than the map, and then leaves nothing
   /// allocated.
   static std::map<double, TMapPoint*> GetFirstValues(const TMap* PtrMap,
-                                                     std::vector<double> VecExcluded);
+                                                     const std::vector<double>& VecExcluded);
 
   /// `GetFirstValues` of each map in order, one list per map. The points of every list belong
   /// to the caller (`DeletePoints`); on failure none are left allocated.
-  static std::vector<std::map<double, TMapPoint*>> GetFirstValues(std::vector<TMap*> VecMaps,
-                                                                  std::vector<double> VecExcluded);
+  static std::vector<std::map<double, TMapPoint*>> GetFirstValues(
+      const std::vector<TMap*>& VecMaps, const std::vector<double>& VecExcluded);
 
   /// Under each key of `MapPoints`, the value of `PtrMap` at that key's point (the cell holding
   /// the point's coordinates; the point's own value is not used). The points stay the caller's
   /// and must not be null. Passes on the errors of `TMap::GetPointVal(const TPoint*)` for a
   /// point outside the map.
   static std::map<double, double> FetchMapValues(const TMap* PtrMap,
-                                                 std::map<double, TMapPoint*> MapPoints);
+                                                 const std::map<double, TMapPoint*>& MapPoints);
 
   /// `FetchMapValues` of map i with point list i, for every map in order; point lists beyond
   /// the number of maps are ignored. Throws "Number of point lists is less than number of maps
   /// in TMapTools::FetchMapValues" before reading anything when there are fewer lists than
   /// maps, and passes on the errors of the single-map form.
   static std::vector<std::map<double, double>> FetchMapValues(
-      std::vector<TMap*> VecMaps, std::vector<std::map<double, TMapPoint*>> VecPointLists);
+      const std::vector<TMap*>& VecMaps,
+      const std::vector<std::map<double, TMapPoint*>>& VecPointLists);
 
   /// Deletes every point of a list made by `GetFirstValues` and empties the list.
   static void DeletePoints(std::map<double, TMapPoint*>& MapPoints);

@@ -28,7 +28,7 @@ TPoint* TPointTools::Min(const TPoint* PtrA, const TPoint* PtrB) {
                     PtrA->MbrDblY > PtrB->MbrDblY ? PtrB->MbrDblY : PtrA->MbrDblY);
 }
 
-TPoint* TPointTools::FindCentroid(std::vector<TPoint*> VecPoints) {
+TPoint* TPointTools::FindCentroid(const std::vector<TPoint*>& VecPoints) {
   double DblSumX = 0.0;
   double DblSumY = 0.0;
   for (const TPoint* PtrPoint : VecPoints) {
@@ -57,7 +57,7 @@ double TPointTools::Heron(const TPoint* PtrA, const TPoint* PtrB, const TPoint* 
   return std::sqrt(DblS * (DblS - DblD1) * (DblS - DblD2) * (DblS - DblD3));
 }
 
-double TPointTools::FindConvexPolygonArea(std::vector<TPoint*> VecPoints) {
+double TPointTools::FindConvexPolygonArea(const std::vector<TPoint*>& VecPoints) {
   if (VecPoints.empty()) return 0.0;
   const std::unique_ptr<TPoint> PtrCentre(FindCentroid(VecPoints));
   const size_t SizCount = VecPoints.size();
@@ -69,7 +69,7 @@ double TPointTools::FindConvexPolygonArea(std::vector<TPoint*> VecPoints) {
   return DblArea;
 }
 
-std::vector<TPoint*> TPointTools::FindConvexHull(std::vector<TPoint*> VecPoints) {
+std::vector<TPoint*> TPointTools::FindConvexHull(const std::vector<TPoint*>& VecPoints) {
   const size_t SizCount = VecPoints.size();
   if (SizCount == 0) return {};
 

@@ -23,7 +23,7 @@ class TPointTools {
 
   /// A new plain point at the mean of the points (not the centre of mass of their area);
   /// both coordinates NaN for an empty list. The caller owns it.
-  static TPoint* FindCentroid(std::vector<TPoint*> VecPoints);
+  static TPoint* FindCentroid(const std::vector<TPoint*>& VecPoints);
 
   /// A pseudo-angle in [0, 360) of the direction from b to a: 0, 90, 180 and 270 for
   /// increasing x, increasing y, decreasing x and decreasing y, growing counter-clockwise in
@@ -37,7 +37,7 @@ class TPointTools {
   /// The area of the convex polygon whose vertices are given in order (closed or not), as a
   /// fan of triangles from the mean of the vertices, closing triangle included. An empty list
   /// gives 0.
-  static double FindConvexPolygonArea(std::vector<TPoint*> VecPoints);
+  static double FindConvexPolygonArea(const std::vector<TPoint*>& VecPoints);
 
   /// The convex hull of the points by gift wrapping: its extreme vertices only (points on an
   /// edge are left out), each once, counter-clockwise, starting at the lowest vertex (of two
@@ -45,7 +45,7 @@ class TPointTools {
   /// point listed more than once gives the copy of its first listing. The result holds new
   /// copies (`Clone`, same class as the originals) owned by the caller; an empty list gives
   /// an empty result.
-  static std::vector<TPoint*> FindConvexHull(std::vector<TPoint*> VecPoints);
+  static std::vector<TPoint*> FindConvexHull(const std::vector<TPoint*>& VecPoints);
 };
 
 #endif

@@ -15,13 +15,13 @@ std::string StreamText(TNumber Number) {
 }
 }  // namespace
 
-bool TStringTools::StgToBool(std::string StgText) {
+bool TStringTools::StgToBool(const std::string& StgText) {
   if (StgText == "1") return true;
   if (StgText == "0") return false;
   throw "Invalid boolean string in TStringTools::HasSubstring";
 }
 
-bool TStringTools::HasSubstring(std::string StgText, std::string StgSought) {
+bool TStringTools::HasSubstring(const std::string& StgText, const std::string& StgSought) {
   return StgText.find(StgSought) != std::string::npos;
 }
 
@@ -45,8 +45,8 @@ void TStringTools::Trim(std::string& StgText) {
   StgText.erase(0, StgText.find_first_not_of(' '));
 }
 
-std::string TStringTools::FindAndReplace(std::string StgText, std::string StgSought,
-                                         std::string StgReplacement) {
+std::string TStringTools::FindAndReplace(std::string StgText, const std::string& StgSought,
+                                         const std::string& StgReplacement) {
   // An empty sought text is found at every position and would never let the search end.
   if (StgSought.empty()) return StgText;
   std::size_t SizePos = StgText.find(StgSought);

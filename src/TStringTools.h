@@ -12,11 +12,11 @@ class TStringTools {
 
   /// True for exactly "1", false for exactly "0". Any other text (blanks included) throws
   /// "Invalid boolean string in TStringTools::HasSubstring".
-  static bool StgToBool(std::string StgText);
+  static bool StgToBool(const std::string& StgText);
 
   /// Whether `StgSought` occurs in `StgText` (exact, case-sensitive). An empty sought text
   /// occurs in every text.
-  static bool HasSubstring(std::string StgText, std::string StgSought);
+  static bool HasSubstring(const std::string& StgText, const std::string& StgSought);
 
   /// Upper-cases 'a' to 'z' in place; every other byte, those above 127 included, stays as it
   /// is, whatever locale the program has set.
@@ -30,8 +30,8 @@ class TStringTools {
   /// to right, without overlaps. The search resumes after each inserted replacement, so the
   /// replacement is never searched again (replacing "a" by "aa" ends). An empty sought text
   /// returns the text unchanged.
-  static std::string FindAndReplace(std::string StgText, std::string StgSought,
-                                    std::string StgReplacement);
+  static std::string FindAndReplace(std::string StgText, const std::string& StgSought,
+                                    const std::string& StgReplacement);
 
   /// The number as a default output string stream writes it: integers in plain decimal with a
   /// leading minus when negative; doubles in the general format with at most six significant

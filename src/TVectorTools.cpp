@@ -4,19 +4,19 @@
 #include <cstdlib>
 #include <utility>
 
-double TVectorTools::SumVector(std::vector<double> VecValues) {
+double TVectorTools::SumVector(const std::vector<double>& VecValues) {
   double DblSum = 0.0;
   for (const double DblValue : VecValues) DblSum += DblValue;
   return DblSum;
 }
 
-double TVectorTools::VectorMean(std::vector<double> VecValues) {
+double TVectorTools::VectorMean(const std::vector<double>& VecValues) {
   const double DblCount = static_cast<double>(VecValues.size());
-  return SumVector(std::move(VecValues)) / DblCount;
+  return SumVector(VecValues) / DblCount;
 }
 
-double TVectorTools::VectorWeightedMean(std::vector<double> VecValues,
-                                        std::vector<double> VecWeights) {
+double TVectorTools::VectorWeightedMean(const std::vector<double>& VecValues,
+                                        const std::vector<double>& VecWeights) {
   if (VecValues.size() != VecWeights.size())
     throw "Length of value and weight vectors do not match in TVectorTools::WeightedMean";
   double DblWeighted = 0.0;
@@ -28,33 +28,33 @@ double TVectorTools::VectorWeightedMean(std::vector<double> VecValues,
   return DblWeighted / DblWeightSum;
 }
 
-bool TVectorTools::HasValue(std::vector<double> VecValues, double DblValue) {
+bool TVectorTools::HasValue(const std::vector<double>& VecValues, double DblValue) {
   for (const double DblElement : VecValues)
     if (DblElement == DblValue) return true;
   return false;
 }
 
-bool TVectorTools::HasValue(std::vector<int> VecValues, int IntValue) {
+bool TVectorTools::HasValue(const std::vector<int>& VecValues, int IntValue) {
   for (const int IntElement : VecValues)
     if (IntElement == IntValue) return true;
   return false;
 }
 
-std::vector<int> TVectorTools::StringToInt(std::vector<std::string> VecTexts) {
+std::vector<int> TVectorTools::StringToInt(const std::vector<std::string>& VecTexts) {
   std::vector<int> VecResult;
   VecResult.reserve(VecTexts.size());
   for (const std::string& StgText : VecTexts) VecResult.push_back(std::atoi(StgText.c_str()));
   return VecResult;
 }
 
-std::vector<double> TVectorTools::StringToDouble(std::vector<std::string> VecTexts) {
+std::vector<double> TVectorTools::StringToDouble(const std::vector<std::string>& VecTexts) {
   std::vector<double> VecResult;
   VecResult.reserve(VecTexts.size());
   for (const std::string& StgText : VecTexts) VecResult.push_back(std::atof(StgText.c_str()));
   return VecResult;
 }
 
-std::vector<double> TVectorTools::IntToDouble(std::vector<int> VecValues) {
+std::vector<double> TVectorTools::IntToDouble(const std::vector<int>& VecValues) {
   std::vector<double> VecResult;
   VecResult.reserve(VecValues.size());
   for (const int IntValue : VecValues) VecResult.push_back(static_cast<double>(IntValue));
@@ -89,8 +89,8 @@ std::vector<double> TVectorTools::VectorSeries(double DblStart, double DblEnd, d
   return VecResult;
 }
 
-std::vector<double> TVectorTools::VectorProduct(std::vector<double> VecA,
-                                                std::vector<double> VecB) {
+std::vector<double> TVectorTools::VectorProduct(const std::vector<double>& VecA,
+                                                const std::vector<double>& VecB) {
   if (VecA.size() != VecB.size())
     throw "Length of vectors does not match in TVectorTools::VectorProduct";
   std::vector<double> VecResult;
@@ -99,7 +99,7 @@ std::vector<double> TVectorTools::VectorProduct(std::vector<double> VecA,
   return VecResult;
 }
 
-double TVectorTools::Gradient(std::vector<double> VecX, std::vector<double> VecY) {
+double TVectorTools::Gradient(const std::vector<double>& VecX, const std::vector<double>& VecY) {
   const double DblSx = SumVector(VecX);
   const double DblSy = SumVector(VecY);
   const double DblSxx = SumVector(VectorProduct(VecX, VecX));

@@ -12,33 +12,34 @@ class TVectorTools {
   TVectorTools() = delete;
 
   /// The sum of the elements; 0.0 for an empty vector.
-  static double SumVector(std::vector<double> VecValues);
+  static double SumVector(const std::vector<double>& VecValues);
 
   /// The arithmetic mean: the sum divided by the number of elements (NaN when empty).
-  static double VectorMean(std::vector<double> VecValues);
+  static double VectorMean(const std::vector<double>& VecValues);
 
   /// The weighted mean: the sum of value times weight divided by the sum of the weights.
   /// Weights that add up to 0 give the floating-point quotient (NaN or an infinity).
   /// Throws "Length of value and weight vectors do not match in TVectorTools::WeightedMean"
   /// when the two vectors differ in length.
-  static double VectorWeightedMean(std::vector<double> VecValues, std::vector<double> VecWeights);
+  static double VectorWeightedMean(const std::vector<double>& VecValues,
+                                   const std::vector<double>& VecWeights);
 
   /// Whether `DblValue` occurs in the vector (exact comparison; NaN is never found).
-  static bool HasValue(std::vector<double> VecValues, double DblValue);
+  static bool HasValue(const std::vector<double>& VecValues, double DblValue);
 
   /// Whether `IntValue` occurs in the vector.
-  static bool HasValue(std::vector<int> VecValues, int IntValue);
+  static bool HasValue(const std::vector<int>& VecValues, int IntValue);
 
   /// Each text converted by `atoi`: leading digits are read, the rest ignored, and text that
   /// does not begin with a number gives 0. Never throws.
-  static std::vector<int> StringToInt(std::vector<std::string> VecTexts);
+  static std::vector<int> StringToInt(const std::vector<std::string>& VecTexts);
 
   /// Each text converted by `atof`; text that does not begin with a number gives 0.0.
   /// Never throws.
-  static std::vector<double> StringToDouble(std::vector<std::string> VecTexts);
+  static std::vector<double> StringToDouble(const std::vector<std::string>& VecTexts);
 
   /// Each integer converted exactly to a double.
-  static std::vector<double> IntToDouble(std::vector<int> VecValues);
+  static std::vector<double> IntToDouble(const std::vector<int>& VecValues);
 
   /// start, start + step, ... while the value does not exceed end, each value the previous
   /// one plus step (rounding accumulates). Empty when start > end or start or end is NaN.
@@ -53,13 +54,14 @@ class TVectorTools {
   /// The element-wise products a[i] * b[i].
   /// Throws "Length of vectors does not match in TVectorTools::VectorProduct" when the two
   /// vectors differ in length.
-  static std::vector<double> VectorProduct(std::vector<double> VecA, std::vector<double> VecB);
+  static std::vector<double> VectorProduct(const std::vector<double>& VecA,
+                                           const std::vector<double>& VecB);
 
   /// The least-squares slope of y against x: (n Sxy - Sx Sy) / (n Sxx - Sx Sx), n the length
   /// of y. A zero denominator gives the floating-point quotient (NaN or an infinity).
   /// Throws "Length of vectors does not match in TVectorTools::VectorProduct" when x and y
   /// differ in length.
-  static double Gradient(std::vector<double> VecX, std::vector<double> VecY);
+  static double Gradient(const std::vector<double>& VecX, const std::vector<double>& VecY);
 };
 
 #endif

@@ -5,14 +5,13 @@
 // temporary files before any destination is replaced, so a failed run changes no file.
 
 #include <csignal>
-#include <exception>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "TARCGISFileTools.h"
+#include "TErrorTools.h"
 #include "TFileReplacement.h"
 #include "TMapTools.h"
 
@@ -20,7 +19,7 @@ namespace {
 constexpr const char* DestinationsMustDiffer = "Destination files must differ in gridclip";
 
 // The clip written to a temporary file beside its destination, complete and closed.
-std::unique_ptr<TFileReplacement> WriteClip(TMap* PtrClip, const std::string& StgDest) {
+std::unique_ptr<TFileReplacement> WriteClip(const TMap* PtrClip, const std::string& StgDest) {
   auto PtrFile = std::make_unique<TFileReplacement>(StgDest);
   TARCGISFileTools::WriteARCGISFile(PtrClip, PtrFile->Stream());
   PtrFile->Close();
@@ -59,16 +58,9 @@ void Run(int IntArgs, char** ChrArgs) {
   const std::unique_ptr<TMap> PtrMap2(TARCGISFileTools::LoadARCGISFile(StgSource2));
   TMap* PtrRaw1 = nullptr;
   TMap* PtrRaw2 = nullptr;
-  std::unique_ptr<TMap> PtrClip1;
-  std::unique_ptr<TMap> PtrClip2;
-  try {
-    TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
-  } catch (...) {
-    delete PtrRaw1;  // the first result may already exist when the second cut fails
-    throw;
-  }
-  PtrClip1.reset(PtrRaw1);
-  PtrClip2.reset(PtrRaw2);
+  TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
+  const std::unique_ptr<TMap> PtrClip1(PtrRaw1);
+  const std::unique_ptr<TMap> PtrClip2(PtrRaw2);
   // All or nothing: every file is written in full to a temporary file first, and a failure up
   // to the last rename removes them all. A projection follows its grid.
   const auto PtrFile1 = WriteClip(PtrClip1.get(), StgDest1);
@@ -89,16 +81,8 @@ int main(int IntArgs, char** ChrArgs) {
 #endif
   try {
     Run(IntArgs, ChrArgs);
-  } catch (const char* ChrMessage) {
-    std::cout << ChrMessage;
-  } catch (const std::string& StgMessage) {
-    std::cout << StgMessage;
-  } catch (const std::bad_alloc&) {
-    std::cout << "Out of memory in gridclip";
-  } catch (const std::exception& Error) {
-    std::cout << Error.what();
   } catch (...) {
-    std::cout << "Unknown error in gridclip";
+    std::cout << TErrorTools::CurrentMessage();
   }
   std::cout.flush();
   return 0;

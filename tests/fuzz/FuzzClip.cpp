@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* PtrData, std::size_t S
   try {
     TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
   } catch (const char* ChrText) {
-    delete PtrRaw1;
-    Check(PtrRaw2 == nullptr, "the second result is set although Intersection failed");
+    Check(PtrRaw1 == nullptr && PtrRaw2 == nullptr, "a result is set although Intersection failed");
     Check(IsClipMessage(ChrText), "Intersection threw a text that is not one of its messages");
     return 0;
   }

@@ -2,6 +2,7 @@
 # command (which must run), the library, every public header, the manual page, the CMake
 # package and the pkg-config file.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DCONFIG=... -DSOURCE_DIR=... -DCOMMAND_FILE=gridclip
+#         -DPUBLIC_HEADERS=TMap.h|TAxis.h|...
 #         -DLIBRARY_FILE=libgridclip.a -DLIBDIR=... -DBINDIR=... -DINCLUDEDIR=... -DMANDIR=...
 #         -DCMAKEDIR=... -DPKGCONFIGDIR=... -P InstallAndCheck.cmake
 file(REMOVE_RECURSE "${PREFIX}")
@@ -22,7 +23,7 @@ set(VecExpected
     "${CMAKEDIR}/gridclipConfigVersion.cmake"
     "${CMAKEDIR}/gridclipTargets.cmake"
     "${PKGCONFIGDIR}/gridclip.pc")
-file(GLOB VecHeaders RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h")
+string(REPLACE "|" ";" VecHeaders "${PUBLIC_HEADERS}")
 foreach(StgHeader IN LISTS VecHeaders)
   list(APPEND VecExpected "${INCLUDEDIR}/gridclip/${StgHeader}")
 endforeach()
@@ -31,6 +32,13 @@ foreach(StgFile IN LISTS VecExpected)
     message(FATAL_ERROR "not installed: ${StgFile}")
   endif()
 endforeach()
+# The public headers and nothing else: the library's own headers stay in its sources.
+file(GLOB VecInstalled RELATIVE "${PREFIX}/${INCLUDEDIR}/gridclip" "${PREFIX}/${INCLUDEDIR}/gridclip/*")
+list(SORT VecInstalled)
+list(SORT VecHeaders)
+if(NOT VecInstalled STREQUAL VecHeaders)
+  message(FATAL_ERROR "installed headers '${VecInstalled}', expected '${VecHeaders}'")
+endif()
 
 # The installed command does the whole job on the sample grids.
 set(StgOut "${PREFIX}/../installed-run")

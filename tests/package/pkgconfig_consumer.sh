@@ -19,8 +19,8 @@ echo "pkg-config gridclip: $flags (version $(pkg-config --modversion gridclip))"
 # Every installed header compiles on its own.
 includedir=$(pkg-config --variable=includedir gridclip)
 cflags=$(pkg-config --cflags gridclip)
-for header in "$includedir"/*.h; do
-  printf '#include "%s"\n' "$(basename "$header")" |
+for header in "$includedir"/gridclip/*.h; do
+  printf '#include <gridclip/%s>\n' "$(basename "$header")" |
     "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Werror -x c++ $cflags - ||
     { echo "$header does not compile on its own"; exit 1; }
 done

@@ -1,0 +1,65 @@
+#include "TMapToolsDetail.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gridclip_detail {
+
+TExtent ExtentOf(const TMap& Map) {
+  const TAxis& XEdges = Map.GetXAxisInterval();
+  const TAxis& YEdges = Map.GetYAxisInterval();
+  const double DblFirstY = YEdges.GetPoint(0)->MbrDblY;
+  const double DblLastY = YEdges.GetPoint(Map.MbrLngYDim)->MbrDblY;
+  return {XEdges.GetPoint(0)->MbrDblX, XEdges.GetPoint(Map.MbrLngXDim)->MbrDblX,
+          DblFirstY > DblLastY ? DblFirstY : DblLastY, DblFirstY > DblLastY ? DblLastY : DblFirstY};
+}
+
+bool Beyond(double DblEdge, double DblLimit) {
+  const double DblMagnitude = std::max(std::fabs(DblEdge), std::fabs(DblLimit));
+  const double DblSlack = 4.0 * (DblMagnitude - std::nextafter(DblMagnitude, 0.0));
+  return DblEdge - DblLimit > DblSlack;
+}
+
+void TOrderedLookup::ThrowFirst(std::initializer_list<const TOrderedLookup*> Lookups) {
+  const TOrderedLookup* PtrFirst = nullptr;
+  for (const TOrderedLookup* PtrLookup : Lookups) {
+    if (PtrLookup->Failed() &&
+        (PtrFirst == nullptr || PtrLookup->MbrIntStep < PtrFirst->MbrIntStep)) {
+      PtrFirst = PtrLookup;
+    }
+  }
+  if (PtrFirst != nullptr) throw PtrFirst->MbrChrFailure;
+}
+
+void CheckRowsStored(const std::vector<TMap*>& VecMaps) {
+  for (const TMap* PtrMap : VecMaps) {
+    for (long LngY = 0; LngY < PtrMap->MbrLngYDim; ++LngY) PtrMap->GetFullRow(LngY);
+  }
+}
+
+std::unique_ptr<TMap> MapOnGridOf(const TMap& Map) {
+  return std::make_unique<TMap>(&Map.GetXAxis(), &Map.GetYAxis());
+}
+
+std::vector<TMap*> ReleaseAll(std::vector<std::unique_ptr<TMap>>& VecOwned) {
+  std::vector<TMap*> VecResult;
+  VecResult.reserve(VecOwned.size());
+  for (auto& PtrMap : VecOwned) VecResult.push_back(PtrMap.release());
+  return VecResult;
+}
+
+void PointAtRow(const std::vector<TMap*>& VecMaps, std::size_t SizeFirst, long LngY,
+                std::vector<const double*>& VecRows) {
+  for (std::size_t SizeK = 0; SizeK < VecRows.size(); ++SizeK) {
+    VecRows[SizeK] = VecMaps[SizeFirst + SizeK]->MbrVecRows[static_cast<std::size_t>(LngY)].data();
+  }
+}
+
+std::vector<double> NoDataValues(const std::vector<TMap*>& VecMaps) {
+  std::vector<double> VecNoData;
+  VecNoData.reserve(VecMaps.size());
+  for (const TMap* PtrMap : VecMaps) VecNoData.push_back(PtrMap->MbrDblNoDataValue);
+  return VecNoData;
+}
+
+}  // namespace gridclip_detail
