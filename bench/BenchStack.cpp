@@ -41,7 +41,7 @@ void BM_StackAverage(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * LngSide * LngSide);
 }
 
-// The first of the three passes of `Average`, to show where its time goes.
+// `Sum` alone: the additions `Average` makes besides its counts and quotients.
 void BM_StackSum(benchmark::State& State) {
   const long LngSide = State.range(0);
   const auto Stack = MakeBenchStack(10, LngSide);
