@@ -8,41 +8,53 @@
    digits, with 3 decimals, and from a GeoTIFF made by gdal_create) are read by gridclip with
    the values GDAL itself reads from them, bit for bit; where GDAL wrote enough digits, these
    are the values it was given.
+3. Every accepted case of the field corpus (FIELD_DIR/cases.txt): gridclip writes the case's
+   expected files, and each clip, read by GDAL, is what gdal_translate -projwin cuts from the
+   clip's source on the clip's own extent: the same size, geotransform (corner and cell size),
+   no-data value (or none on both) and values, bit for bit as Float64; a clip's projection
+   file is its source's, byte for byte, and GDAL reads the same coordinate system from both.
 
-Usage: gdal_interop.py GRIDCLIP WEST_ASC EAST_ASC WORK_DIR
+Everything is written in a new temporary folder, removed at the end.
+
+Usage: gdal_interop.py GRIDCLIP WEST_ASC EAST_ASC FIELD_DIR
 Exits 77 (skipped) when GDAL's command-line tools are not installed (Debian: gdal-bin).
 """
 
 import json
-import math
 import os
 import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 
 SKIP = 77
 
 
 class Grid:
-    """An ASCII grid file as Python reads it: header numbers and rows of floats."""
+    """An ASCII grid file as gridclip writes it, read by Python: header numbers (the
+    NODATA_value line optional: `nodata` is None without it) and rows of floats."""
 
     def __init__(self, path):
         with open(path, encoding="ascii") as stream:
             words = stream.read().split()
+        lines = 6 if words[10].lower() == "nodata_value" else 5
         self.header = {}
-        for i in range(6):
+        for i in range(lines):
             self.header[words[2 * i].lower()] = float(words[2 * i + 1])
         self.ncols = int(self.header["ncols"])
         self.nrows = int(self.header["nrows"])
-        values = [float(word) for word in words[12:12 + self.ncols * self.nrows]]
+        start = 2 * lines
+        values = [float(word) for word in words[start:start + self.ncols * self.nrows]]
         if len(values) != self.ncols * self.nrows:
             raise AssertionError(f"{path}: body too short")
         self.rows = [values[r * self.ncols:(r + 1) * self.ncols] for r in range(self.nrows)]
         self.cell = self.header["cellsize"]
         self.west = self.header["xllcorner"]
-        self.north = self.header["yllcorner"] + self.nrows * self.cell
-        self.nodata = self.header["nodata_value"]
+        self.south = self.header["yllcorner"]
+        self.north = self.south + self.nrows * self.cell
+        self.east = self.west + self.ncols * self.cell
+        self.nodata = self.header.get("nodata_value")
 
 
 failures = []
@@ -72,15 +84,24 @@ def run_gridclip(gridclip, args):
         raise AssertionError(f"gridclip {' '.join(args)} printed: {output}")
 
 
+# Every GDAL run reads ASCII grids as Float64 and leaves no .aux.xml files beside its inputs.
+GDAL_CONFIG = ["--config", "AAIGRID_DATATYPE", "Float64", "--config", "GDAL_PAM_ENABLED", "NO"]
+
+
+def ascii_grid_options(path):
+    return ["-oo", "DATATYPE=Float64"] if path.endswith(".asc") else []
+
+
 def gdal_info(path):
-    return json.loads(run(["gdalinfo", "-json", "-oo", "DATATYPE=Float64", path]))
+    return json.loads(run(["gdalinfo", "-json"] + GDAL_CONFIG + ascii_grid_options(path)
+                          + [path]))
 
 
 def gdal_values(path, work):
     """The cells GDAL reads from `path` as Float64, row by row from the north."""
     raw = os.path.join(work, os.path.basename(path) + ".f64")
-    run(["gdal_translate", "-q", "-oo", "DATATYPE=Float64", "-ot", "Float64", "-of", "ENVI",
-         path, raw])
+    run(["gdal_translate", "-q"] + GDAL_CONFIG + ascii_grid_options(path)
+        + ["-ot", "Float64", "-of", "ENVI", path, raw])
     with open(raw, "rb") as stream:
         data = stream.read()
     count = len(data) // 8
@@ -164,20 +185,165 @@ def check_gdal_written(gridclip, asc_path, exact_values, work):
           + (" (the exact doubles given)" if exact_values is not None else ""))
 
 
+def read_cases(field):
+    """The field corpus's cases: (name, source1, source2, message or None)."""
+    cases = []
+    with open(os.path.join(field, "cases.txt"), encoding="ascii") as stream:
+        for line in stream:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                head, _, message = line.partition(" refused: ")
+                name, source1, source2 = head.split()
+                cases.append((name, source1, source2, message or None))
+    return cases
+
+
+def read_bytes(path):
+    with open(path, "rb") as stream:
+        return stream.read()
+
+
+def projection_file(grid_path):
+    return os.path.splitext(grid_path)[0] + ".prj"
+
+
+def header_corners(path):
+    """The lower-left tags of a grid's header, lower case: ("xllcorner", "yllcenter")..."""
+    with open(path, encoding="ascii") as stream:
+        words = stream.read().split()
+    return words[4].lower(), words[6].lower()
+
+
+def corner_form(source_path, work):
+    """A copy of a grid whose header mixes a corner and a centre, with both as corners: the
+    centre less half a cell, in the double arithmetic of both readers."""
+    with open(source_path, encoding="ascii") as stream:
+        words = stream.read().split()
+    cell = float(words[9])
+    for index, tag in ((4, "xllcorner"), (6, "yllcorner")):
+        if words[index].lower().endswith("center"):
+            words[index + 1] = repr(float(words[index + 1]) - cell / 2)
+        words[index] = tag
+    header = 6 if words[10].lower() == "nodata_value" else 5
+    path = os.path.join(work, "corner_form_" + os.path.basename(source_path))
+    with open(path, "w", encoding="ascii") as stream:
+        for i in range(header):
+            stream.write(f"{words[2 * i]} {words[2 * i + 1]}\n")
+        stream.write(" ".join(words[2 * header:]) + "\n")
+    return path
+
+
+def band_nodata(info):
+    return info["bands"][0].get("noDataValue")
+
+
+def crs_wkt(info):
+    return info.get("coordinateSystem", {}).get("wkt", "")
+
+
+def check_clip_against_gdal(case, clip_path, source_path, work):
+    """GDAL's reading of a clip against what gdal_translate -projwin cuts from its source on
+    the clip's extent, and the clip's projection file against the source's."""
+    name = f"{case}/{os.path.basename(clip_path)}"
+    clip = Grid(clip_path)
+    clip_info = gdal_info(clip_path)
+    source_info = gdal_info(source_path)
+    source_crs = crs_wkt(source_info)
+    reference_source = source_path
+    x_tag, y_tag = header_corners(source_path)
+    if (x_tag == "xllcenter") != (y_tag == "yllcenter"):
+        # A header that mixes a corner and a centre: GDAL 3.6 leaves such a grid unplaced
+        # (origin (0, 0)); its cells are compared with a copy whose header gives two corners.
+        check(source_info["geoTransform"][0] == 0.0 and source_info["geoTransform"][3] == 0.0,
+              f"{name}: GDAL places the mixed-form source at {source_info['geoTransform']}; "
+              "compare it directly")
+        print(f"NOTE {case}: GDAL reads {os.path.basename(source_path)} (a corner and a centre) "
+              f"unplaced, at {source_info['geoTransform'][0::3]}; compared with its corner form")
+        reference_source = corner_form(source_path, work)
+        source_info = gdal_info(reference_source)
+
+    # gdal_translate cuts the source on the clip's own extent.
+    window = [repr(v) for v in (clip.west, clip.north, clip.east, clip.south)]
+    reference = os.path.join(work, os.path.basename(clip_path) + ".projwin.tif")
+    run(["gdal_translate", "-q"] + GDAL_CONFIG + ascii_grid_options(reference_source)
+        + ["-ot", "Float64", "-of", "GTiff", "-projwin"] + window + [reference_source, reference])
+    reference_info = gdal_info(reference)
+    check(clip_info["size"] == reference_info["size"],
+          f"{name}: size {clip_info['size']}, -projwin {reference_info['size']}")
+    check(clip_info["geoTransform"] == reference_info["geoTransform"],
+          f"{name}: geotransform {clip_info['geoTransform']}, -projwin "
+          f"{reference_info['geoTransform']}")
+    check(band_nodata(clip_info) == band_nodata(reference_info) == band_nodata(source_info),
+          f"{name}: no-data {band_nodata(clip_info)}, -projwin {band_nodata(reference_info)}, "
+          f"source {band_nodata(source_info)}")
+    ours, theirs = gdal_values(clip_path, work), gdal_values(reference, work)
+    bad = [i for i, (a, b) in enumerate(zip(ours, theirs)) if not same_bits(a, b)]
+    check(len(ours) == len(theirs) and not bad,
+          f"{name}: {len(bad)} of {len(ours)} values differ from -projwin's "
+          f"({len(theirs)}), first at {[(ours[i], theirs[i]) for i in bad[:3]]}")
+
+    source_prj, clip_prj = projection_file(source_path), projection_file(clip_path)
+    if os.path.exists(source_prj):
+        check(os.path.exists(clip_prj) and read_bytes(clip_prj) == read_bytes(source_prj),
+              f"{name}: the projection file is not the source's")
+        check(crs_wkt(clip_info) != "" and crs_wkt(clip_info) == source_crs,
+              f"{name}: GDAL reads the coordinate system {crs_wkt(clip_info)!r}, the "
+              f"source's {source_crs!r}")
+    else:
+        check(not os.path.exists(clip_prj), f"{name}: a projection file without the source's")
+        check(crs_wkt(clip_info) == "", f"{name}: GDAL reads a coordinate system")
+    print(f"{name}: {clip.ncols} x {clip.nrows} at ({clip.west!r}, {clip.north!r}), cell "
+          f"{clip.cell!r}, no-data {band_nodata(clip_info)}"
+          + (", projection file" if os.path.exists(source_prj) else "")
+          + ": as gdal_translate -projwin cuts it")
+
+
+def check_field_corpus(gridclip, field, work):
+    """Every accepted case: gridclip writes the expected files, each clip as GDAL cuts it."""
+    inputs = os.path.join(field, "inputs")
+    accepted = [case for case in read_cases(field) if case[3] is None]
+    check(accepted, "the field corpus has no accepted case")
+    for name, source1, source2, _ in accepted:
+        out = os.path.join(work, name)
+        os.makedirs(out)
+        sources = [os.path.join(inputs, source1), os.path.join(inputs, source2)]
+        clips = [os.path.join(out, "clip1.asc"), os.path.join(out, "clip2.asc")]
+        run_gridclip(gridclip, sources + clips)
+        expected = os.path.join(field, "expected", name)
+        written = sorted(os.listdir(out))
+        check(written == sorted(os.listdir(expected)) and all(
+            read_bytes(os.path.join(out, f)) == read_bytes(os.path.join(expected, f))
+            for f in written), f"{name}: gridclip's files differ from expected/{name}")
+        scratch = os.path.join(work, name + ".gdal")
+        os.makedirs(scratch)
+        for clip_path, source_path in zip(clips, sources):
+            check_clip_against_gdal(name, clip_path, source_path, scratch)
+
+
 def main():
     if len(sys.argv) != 5:
         print(__doc__)
         return 2
-    gridclip, west_path, east_path, work = sys.argv[1:]
+    gridclip, west_path, east_path, field = sys.argv[1:]
     missing = [tool for tool in ("gdalinfo", "gdal_translate", "gdal_create")
                if shutil.which(tool) is None]
     if missing:
         print(f"GDAL tools not installed ({', '.join(missing)}; Debian: gdal-bin); skipping")
         return SKIP
     print(run(["gdalinfo", "--version"]).strip())
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
+    work = tempfile.mkdtemp(prefix="gridclip_interop.")
+    try:
+        check_all(gridclip, west_path, east_path, field, work)
+    finally:
+        shutil.rmtree(work)
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("all GDAL interop checks passed")
+    return 0
 
+
+def check_all(gridclip, west_path, east_path, field, work):
     # 1. gridclip's output read by GDAL.
     west, east = Grid(west_path), Grid(east_path)
     west_clip = os.path.join(work, "west_clip.asc")
@@ -210,11 +376,8 @@ def main():
     run(["gdal_translate", "-q", "-of", "AAIGrid", tif, asc])
     check_gdal_written(gridclip, asc, [273.15] * 20, work)
 
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all GDAL interop checks passed")
-    return 0
+    # 3. The field corpus.
+    check_field_corpus(gridclip, field, os.path.join(work, "field"))
 
 
 if __name__ == "__main__":
