@@ -147,6 +147,13 @@ char* WriteSixDigitFixed(char* ChrOut, double DblValue) {
   return ChrOut;
 }
 
+// True for ±2^k: a double whose 52 stored mantissa bits are all zero.
+bool IsPowerOfTwo(double DblValue) {
+  std::uint64_t IntBits = 0;
+  std::memcpy(&IntBits, &DblValue, sizeof IntBits);
+  return (IntBits & ((std::uint64_t{1} << 52) - 1)) == 0;
+}
+
 bool ReadsBackAs(const char* ChrBegin, const char* ChrEnd, double DblValue) {
   double DblBack = 0.0;
   const auto Result = std::from_chars(ChrBegin, ChrEnd, DblBack);
@@ -160,11 +167,15 @@ char* TTextTools::FormatNumber(char* ChrOut, double DblValue) {
   if (char* ChrEnd = WriteSixDigitFixed(ChrOut, DblValue)) return ChrEnd;
   const TDigits Digits = ShortestDigits(std::fabs(DblValue));
   const bool BlnNormal = std::fabs(DblValue) >= std::numeric_limits<double>::min();
-  if (Digits.IntCount <= 6 && BlnNormal) {
+  if (BlnNormal && (Digits.IntCount <= 6 || !IsPowerOfTwo(DblValue))) {
     // A normal double is precise to far more than six digits, so rounding it to six gives
-    // the shortest text itself, which reads back exactly.
+    // the shortest text itself, which reads back exactly. Beyond six, the correctly rounded
+    // text at the length of the shortest one is that text: the shortest text nearest the
+    // value is the nearest of all texts of its length. Only at a power of two, where the
+    // doubles below lie closer than those above, may the nearest text of that length fail
+    // to read back, and the search below decides.
     if (std::signbit(DblValue)) *ChrOut++ = '-';
-    return LayOutGeneral(ChrOut, Digits, 6);
+    return LayOutGeneral(ChrOut, Digits, std::max(Digits.IntCount, 6));
   }
   // Fewer digits than the shortest text never read back; the correctly rounded text at that
   // precision nearly always does.
@@ -312,11 +323,14 @@ bool TTextTools::TTokenReader::Next(std::string_view& StgToken) {
 }
 
 namespace {
-// A plain decimal ("-12.5", "7", ".25", "3.") of at most 19 digits whose digits make a whole
-// number of at most 2^53, ending in a blank before `ChrEnd`. Then the whole number and the
-// power of ten are both exact doubles and one correctly rounded division gives the value the
-// full parser gives. Returns the end of the number, or null for anything else.
+// A plain decimal ("-12.5", "7", ".25", "3.", "300.84698486328125") ending in a blank before
+// `ChrEnd`. When its digits make a whole number of at most 2^53 (at most 19 digits), that
+// number and the power of ten are both exact doubles, and one correctly rounded division gives
+// the value the full parser gives. Longer ones (up to the token limit) go to the library's
+// parser straight from the block, which `ParseNumber` would call for them too. Returns the end
+// of the number, or null for anything else, which the general road reads.
 const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& DblValue) {
+  const char* ChrStart = ChrPos;
   const bool BlnNegative = ChrPos < ChrEnd && *ChrPos == '-';
   if (BlnNegative) ++ChrPos;
   std::uint64_t LngWhole = 0;
@@ -336,14 +350,16 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
       ++ChrPos;
     }
   }
-  if (ChrPos == ChrEnd || !IsBlank(*ChrPos) || IntDigits == 0 || IntDigits > 19 ||
-      LngWhole > (std::uint64_t{1} << 53)) {
-    return nullptr;
+  if (ChrPos == ChrEnd || !IsBlank(*ChrPos) || IntDigits == 0) return nullptr;
+  if (IntDigits <= 19 && LngWhole <= (std::uint64_t{1} << 53)) {
+    double DblMagnitude = static_cast<double>(LngWhole);
+    if (IntDecimals > 0) DblMagnitude /= ExactPowersOfTen[IntDecimals];
+    DblValue = BlnNegative ? -DblMagnitude : DblMagnitude;
+    return ChrPos;
   }
-  double DblMagnitude = static_cast<double>(LngWhole);
-  if (IntDecimals > 0) DblMagnitude /= ExactPowersOfTen[IntDecimals];
-  DblValue = BlnNegative ? -DblMagnitude : DblMagnitude;
-  return ChrPos;
+  if (static_cast<std::size_t>(ChrPos - ChrStart) > TTextTools::MaxTokenLength) return nullptr;
+  const auto Result = std::from_chars(ChrStart, ChrPos, DblValue);
+  return Result.ec == std::errc() && Result.ptr == ChrPos ? ChrPos : nullptr;
 }
 }  // namespace
 

@@ -5,9 +5,14 @@
 // temporary files before any destination is replaced, so a failed run changes no file.
 
 #include <csignal>
+#include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "TARCGISFileTools.h"
@@ -24,6 +29,28 @@ std::unique_ptr<TFileReplacement> WriteClip(const TMap* PtrClip, const std::stri
   TARCGISFileTools::WriteARCGISFile(PtrClip, PtrFile->Stream());
   PtrFile->Close();
   return PtrFile;
+}
+
+// Does `First` and `Second` and returns both results. On a machine with more than one core,
+// and when `BlnAtOnce`, `Second` runs on a thread of its own meanwhile. Either way, when both
+// fail, `First`'s failure is the one passed on, as when they run one after the other.
+template <typename TFirst, typename TSecond>
+auto BothOf(TFirst First, TSecond Second, bool BlnAtOnce) {
+  if (!BlnAtOnce || std::thread::hardware_concurrency() < 2) {
+    auto FirstResult = First();
+    return std::make_pair(std::move(FirstResult), Second());
+  }
+  auto SecondResult = std::async(std::launch::async, Second);
+  auto FirstResult = First();  // a failure here waits for the thread as the future goes
+  return std::make_pair(std::move(FirstResult), SecondResult.get());
+}
+
+// Both files are regular files: reading them at once cannot block on a pipe or a device
+// that reading them in turn would never have opened.
+bool RegularFiles(const std::string& StgFirst, const std::string& StgSecond) {
+  std::error_code Error;
+  return std::filesystem::is_regular_file(StgFirst, Error) &&
+         std::filesystem::is_regular_file(StgSecond, Error);
 }
 
 // Every file the run writes must be a file of its own: the two destinations, and the
@@ -54,8 +81,12 @@ void Run(int IntArgs, char** ChrArgs) {
   const std::string StgDest2 = ChrArgs[4];
   CheckDestinationsDiffer(StgSource1, StgSource2, StgDest1, StgDest2);
   // Both sources are read before anything is written, so a source may also be a destination.
-  const std::unique_ptr<TMap> PtrMap1(TARCGISFileTools::LoadARCGISFile(StgSource1));
-  const std::unique_ptr<TMap> PtrMap2(TARCGISFileTools::LoadARCGISFile(StgSource2));
+  const auto Load = [](const std::string& StgSource) {
+    return std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(StgSource));
+  };
+  const auto [PtrMap1, PtrMap2] =
+      BothOf([&] { return Load(StgSource1); }, [&] { return Load(StgSource2); },
+             RegularFiles(StgSource1, StgSource2));
   TMap* PtrRaw1 = nullptr;
   TMap* PtrRaw2 = nullptr;
   TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
@@ -63,8 +94,9 @@ void Run(int IntArgs, char** ChrArgs) {
   const std::unique_ptr<TMap> PtrClip2(PtrRaw2);
   // All or nothing: every file is written in full to a temporary file first, and a failure up
   // to the last rename removes them all. A projection follows its grid.
-  const auto PtrFile1 = WriteClip(PtrClip1.get(), StgDest1);
-  const auto PtrFile2 = WriteClip(PtrClip2.get(), StgDest2);
+  const auto [PtrFile1, PtrFile2] =
+      BothOf([&] { return WriteClip(PtrClip1.get(), StgDest1); },
+             [&] { return WriteClip(PtrClip2.get(), StgDest2); }, true);
   const auto PtrProjection1 = TARCGISFileTools::StageProjection(StgSource1, StgDest1);
   const auto PtrProjection2 = TARCGISFileTools::StageProjection(StgSource2, StgDest2);
   PtrFile1->Commit();

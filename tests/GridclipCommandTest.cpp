@@ -603,3 +603,18 @@ TEST_F(GridclipCommand, ProjectionFilesFollowTheirGrids) {
   ExpectMessage(Run("plain.asc plain.asc out.asc out.txt"), "");
   EXPECT_FALSE(fs::exists(Path("out.prj")));
 }
+
+// The sources are read, and the clips written, at once where they can be: when both fail, the
+// first one's message is printed, as when they run in turn.
+TEST_F(GridclipCommand, WhenBothFailTheFirstOnesMessageIsPrinted) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("short.asc", Grid(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
+  WriteText("untagged.asc", "nothing but words\n");
+  for (int IntRun = 0; IntRun < 5; ++IntRun) {
+    ExpectMessage(Run("short.asc untagged.asc c.asc d.asc"), EndOfFile);
+    ExpectMessage(Run("untagged.asc short.asc c.asc d.asc"), NcolsTag);
+    ExpectMessage(Run("a.asc a.asc nodir1/c.asc nodir2/d.asc"), "Unable to open file nodir1/c.asc");
+  }
+  EXPECT_FALSE(fs::exists(Path("c.asc")));
+  EXPECT_FALSE(fs::exists(Path("d.asc")));
+}

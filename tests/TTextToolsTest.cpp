@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,9 +112,17 @@ TEST(TTextTools, FormatNumberMatchesTheGeneralFormatRule) {
   for (int IntI = 0; IntI < 200000; ++IntI) {
     double DblValue = 0.0;
     if (IntI % 3 == 0) {
-      // Arbitrary bit patterns: every magnitude, subnormals included.
+      // Arbitrary bit patterns: every magnitude, subnormals included; every other one the
+      // value of a random float, as grids of Float32 data hold them.
       const unsigned long long LngBits = Bits(Random);
-      std::memcpy(&DblValue, &LngBits, sizeof DblValue);
+      if (IntI % 2 == 0) {
+        std::memcpy(&DblValue, &LngBits, sizeof DblValue);
+      } else {
+        const auto IntFloatBits = static_cast<std::uint32_t>(LngBits);
+        float FltValue = 0.0f;
+        std::memcpy(&FltValue, &IntFloatBits, sizeof FltValue);
+        DblValue = FltValue;
+      }
       if (!std::isfinite(DblValue)) continue;
     } else if (IntI % 3 == 1 && IntI % 2 == 0) {
       // Short decimals among the subnormals, where doubles hold fewer than six digits.
@@ -137,7 +146,8 @@ TEST(TTextTools, FormatNumberAgreesWithTheRuleAtDecadeBorders) {
   // Six-digit values take a short road from 1e-4 to below 1e6; at and beyond its borders,
   // and one step away from each value (which needs more digits), the rule still holds.
   const char* ChrMantissas[] = {"1",      "1.00001", "1.23456", "5",        "9.99999",
-                                "9.9999", "9.99995", "2.5",     "1.000001", "9.999995"};
+                                "9.9999", "9.99995", "2.5",     "1.000001", "9.999995",
+                                "2",      "4",       "8",       "1.6",      "6.4"};
   for (int IntExponent = -7; IntExponent <= 8; ++IntExponent) {
     for (const char* ChrMantissa : ChrMantissas) {
       const std::string StgText = std::string(ChrMantissa) + "e" + std::to_string(IntExponent);
@@ -148,6 +158,19 @@ TEST(TTextTools, FormatNumberAgreesWithTheRuleAtDecadeBorders) {
         SCOPED_TRACE(StgText);
         ASSERT_EQ(Format(DblCase), Reference(DblCase)) << std::hexfloat << DblCase;
       }
+    }
+  }
+}
+
+// At a power of two the doubles below lie closer than those above, so the nearest text of the
+// shortest length may not read back: every power of two, and its neighbours, keep the rule.
+TEST(TTextTools, FormatNumberAgreesWithTheRuleAtEveryPowerOfTwo) {
+  for (int IntExponent = -1074; IntExponent <= 1023; ++IntExponent) {
+    const double DblPower = std::ldexp(1.0, IntExponent);
+    for (const double DblCase : {DblPower, -DblPower, std::nextafter(DblPower, 0.0),
+                                 std::nextafter(DblPower, 2 * DblPower)}) {
+      if (!std::isfinite(DblCase)) continue;
+      ASSERT_EQ(Format(DblCase), Reference(DblCase)) << std::hexfloat << DblCase;
     }
   }
 }
