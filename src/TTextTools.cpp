@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -96,6 +97,12 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The two digits of each number from 0 to 99.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The text of a value whose magnitude lies from 1e-4 to below 1e6 and reads back exactly from
 // a decimal of at most six significant digits: what grid values mostly are. The magnitude is
 // scaled to a six-digit whole number m and back; when m / 10^k gives the magnitude again, the
@@ -116,10 +123,6 @@ char* WriteSixDigitFixed(char* ChrOut, double DblValue) {
   if (LngWhole < 100000 || LngWhole > 999999) return nullptr;
   if (static_cast<double>(LngWhole) / DblScale != DblMagnitude) return nullptr;
 
-  static constexpr char DigitPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   char ChrSix[6];
   long long LngRest = LngWhole;
   for (int IntPair = 2; IntPair >= 0; --IntPair) {
@@ -154,6 +157,60 @@ bool IsPowerOfTwo(double DblValue) {
   return (IntBits & ((std::uint64_t{1} << 52) - 1)) == 0;
 }
 
+// The text of a whole number of magnitude below 10^6 (but -0): its digits, as the general
+// format writes it. Returns null, writing nothing, for any other value.
+char* WriteSmallWholeNumber(char* ChrOut, double DblValue) {
+  if (!(std::fabs(DblValue) < 1e6)) return nullptr;
+  const auto LngWhole = static_cast<long>(DblValue);
+  if (static_cast<double>(LngWhole) != DblValue || (LngWhole == 0 && std::signbit(DblValue))) {
+    return nullptr;
+  }
+  return std::to_chars(ChrOut, ChrOut + TTextTools::MaxNumberLength, LngWhole).ptr;
+}
+
+// The text of a value whose magnitude lies from 1e-8 to below 1e15 and reads back exactly
+// from a decimal of at most 15 significant digits, as most values that tools write with a
+// fixed number of decimals do. As in `WriteSixDigitFixed`, the magnitude is scaled to a
+// 15-digit whole number m and back, and m / 10^k giving the magnitude again proves that m
+// times 10^-k reads back as it. Two decimals of 15 digits or fewer lie at least 10^-15 of the
+// value apart, more than twice a double's spacing, so no other such decimal reads back as the
+// value: m without its trailing zeros is the shortest text, and also the nearest text of its
+// length, which the general format gives at that precision. Returns null, writing nothing,
+// for any other value.
+char* WriteShortDecimal(char* ChrOut, double DblValue) {
+  const double DblMagnitude = std::fabs(DblValue);
+  if (!(DblMagnitude >= 1e-8 && DblMagnitude < 1e15)) return nullptr;
+  // The decade of the magnitude, 10^-8 to 10^14, by bisection; the digit-count check below
+  // catches a decade misjudged at its border.
+  static constexpr double DecadeStarts[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+                                            1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+  const auto SizeDecade = static_cast<std::size_t>(
+      std::upper_bound(std::begin(DecadeStarts), std::end(DecadeStarts), DblMagnitude) -
+      std::begin(DecadeStarts));
+  const int IntExponent = static_cast<int>(SizeDecade) - 9;
+  const double DblScale = ExactPowersOfTen[14 - IntExponent];
+  const auto LngWhole = static_cast<std::uint64_t>(DblMagnitude * DblScale + 0.5);
+  if (LngWhole < 100000000000000 || LngWhole > 999999999999999) return nullptr;
+  if (static_cast<double>(LngWhole) / DblScale != DblMagnitude) return nullptr;
+
+  TDigits Digits;
+  Digits.IntExponent = IntExponent;
+  std::uint64_t LngRest = LngWhole;
+  Digits.ChrDigits[14] = static_cast<char>('0' + LngRest % 10);
+  LngRest /= 10;
+  for (int IntPair = 6; IntPair >= 0; --IntPair) {
+    const auto SizePair = static_cast<std::size_t>(LngRest % 100) * 2;
+    Digits.ChrDigits[2 * IntPair] = DigitPairs[SizePair];
+    Digits.ChrDigits[2 * IntPair + 1] = DigitPairs[SizePair + 1];
+    LngRest /= 100;
+  }
+  Digits.IntCount = 15;
+  while (Digits.ChrDigits[Digits.IntCount - 1] == '0') --Digits.IntCount;  // the first is not 0
+  if (std::signbit(DblValue)) *ChrOut++ = '-';
+  return LayOutGeneral(ChrOut, Digits, std::max(Digits.IntCount, 6));
+}
+
 bool ReadsBackAs(const char* ChrBegin, const char* ChrEnd, double DblValue) {
   double DblBack = 0.0;
   const auto Result = std::from_chars(ChrBegin, ChrEnd, DblBack);
@@ -164,7 +221,9 @@ bool ReadsBackAs(const char* ChrBegin, const char* ChrEnd, double DblValue) {
 char* TTextTools::FormatNumber(char* ChrOut, double DblValue) {
   if (std::isnan(DblValue)) return CopyText(ChrOut, std::signbit(DblValue) ? "-nan" : "nan");
   if (std::isinf(DblValue)) return CopyText(ChrOut, DblValue < 0 ? "-inf" : "inf");
+  if (char* ChrEnd = WriteSmallWholeNumber(ChrOut, DblValue)) return ChrEnd;
   if (char* ChrEnd = WriteSixDigitFixed(ChrOut, DblValue)) return ChrEnd;
+  if (char* ChrEnd = WriteShortDecimal(ChrOut, DblValue)) return ChrEnd;
   const TDigits Digits = ShortestDigits(std::fabs(DblValue));
   const bool BlnNormal = std::fabs(DblValue) >= std::numeric_limits<double>::min();
   if (BlnNormal && (Digits.IntCount <= 6 || !IsPowerOfTwo(DblValue))) {
@@ -323,12 +382,98 @@ bool TTextTools::TTokenReader::Next(std::string_view& StgToken) {
 }
 
 namespace {
+// w x 10^q for a whole number w above 2^53 of at most 19 digits and q from -19 to 0, rounded
+// to the nearest double (ties to even) as the library's parser rounds it. This is the method
+// of Eisel and Lemire: w, shifted to fill 64 bits, times a 128-bit truncation of 5^q (rounded
+// up for q < 0, exact for q = 0) gives the leading bits of the product with an error that,
+// for q in this range, never reaches the rounding decision, so no fallback is needed. The
+// table holds 5^-19 to 5^0, normalised to 128 bits.
+struct TWord128 {
+  std::uint64_t LngHigh;
+  std::uint64_t LngLow;
+};
+
+constexpr TWord128 PowersOfFive[] = {
+    {0xec1e4a7db69561a5, 0x2b31e9e3d06c32e6}, {0x9392ee8e921d5d07, 0x3aff322e62439fd0},
+    {0xb877aa3236a4b449, 0x09befeb9fad487c3}, {0xe69594bec44de15b, 0x4c2ebe687989a9b4},
+    {0x901d7cf73ab0acd9, 0x0f9d37014bf60a11}, {0xb424dc35095cd80f, 0x538484c19ef38c95},
+    {0xe12e13424bb40e13, 0x2865a5f206b06fba}, {0x8cbccc096f5088cb, 0xf93f87b7442e45d4},
+    {0xafebff0bcb24aafe, 0xf78f69a51539d749}, {0xdbe6fecebdedd5be, 0xb573440e5a884d1c},
+    {0x89705f4136b4a597, 0x31680a88f8953031}, {0xabcc77118461cefc, 0xfdc20d2b36ba7c3e},
+    {0xd6bf94d5e57a42bc, 0x3d32907604691b4d}, {0x8637bd05af6c69b5, 0xa63f9a49c2c1b110},
+    {0xa7c5ac471b478423, 0x0fcf80dc33721d54}, {0xd1b71758e219652b, 0xd3c36113404ea4a9},
+    {0x83126e978d4fdf3b, 0x645a1cac083126ea}, {0xa3d70a3d70a3d70a, 0x3d70a3d70a3d70a4},
+    {0xcccccccccccccccc, 0xcccccccccccccccd}, {0x8000000000000000, 0x0000000000000000}};
+
+TWord128 MultiplyWide(std::uint64_t LngA, std::uint64_t LngB) {
+#ifdef __SIZEOF_INT128__
+  __extension__ using TUnsigned128 = unsigned __int128;
+  const TUnsigned128 LngProduct = static_cast<TUnsigned128>(LngA) * LngB;
+  return {static_cast<std::uint64_t>(LngProduct >> 64), static_cast<std::uint64_t>(LngProduct)};
+#else
+  const std::uint64_t LngALow = LngA & 0xFFFFFFFF, LngAHigh = LngA >> 32;
+  const std::uint64_t LngBLow = LngB & 0xFFFFFFFF, LngBHigh = LngB >> 32;
+  const std::uint64_t LngLowLow = LngALow * LngBLow;
+  const std::uint64_t LngMiddle1 = LngAHigh * LngBLow + (LngLowLow >> 32);
+  const std::uint64_t LngMiddle2 = LngALow * LngBHigh + (LngMiddle1 & 0xFFFFFFFF);
+  return {LngAHigh * LngBHigh + (LngMiddle1 >> 32) + (LngMiddle2 >> 32),
+          (LngMiddle2 << 32) | (LngLowLow & 0xFFFFFFFF)};
+#endif
+}
+
+int LeadingZeros(std::uint64_t LngValue) {
+  int IntCount = 0;
+  for (std::uint64_t LngBit = std::uint64_t{1} << 63; (LngValue & LngBit) == 0; LngBit >>= 1) {
+    ++IntCount;
+  }
+  return IntCount;
+}
+
+double ScaleByPowerOfTen(std::uint64_t LngWhole, int IntExponent) {
+  const TWord128& Power = PowersOfFive[IntExponent + 19];
+  const int IntZeros = LeadingZeros(LngWhole);
+  const std::uint64_t LngShifted = LngWhole << IntZeros;
+  TWord128 Product = MultiplyWide(LngShifted, Power.LngHigh);
+  // Only when the bits below the 55 kept are all ones can the low half of 5^q carry into them.
+  if ((Product.LngHigh & 0x1FF) == 0x1FF) {
+    const std::uint64_t LngCarry = MultiplyWide(LngShifted, Power.LngLow).LngHigh;
+    Product.LngLow += LngCarry;
+    if (LngCarry > Product.LngLow) ++Product.LngHigh;
+  }
+  const int IntUpper = static_cast<int>(Product.LngHigh >> 63);
+  const int IntShift = IntUpper + 9;
+  std::uint64_t LngMantissa = Product.LngHigh >> IntShift;
+  // floor(q x log2(10)) + 63, as 217706 / 2^16 approximates log2(10), plus the exponent bias.
+  const long long LngScaled = 217706LL * IntExponent;
+  const long long LngFloor = LngScaled >= 0 ? LngScaled / 65536 : -((-LngScaled + 65535) / 65536);
+  long long LngPower2 = LngFloor + 63 + IntUpper - IntZeros + 1023;
+  // A product that is exactly halfway between two doubles rounds to the even one.
+  if (Product.LngLow <= 1 && IntExponent >= -4 && (LngMantissa & 3) == 1 &&
+      (LngMantissa << IntShift) == Product.LngHigh) {
+    LngMantissa &= ~std::uint64_t{1};
+  }
+  LngMantissa += LngMantissa & 1;
+  LngMantissa >>= 1;
+  if (LngMantissa >= (std::uint64_t{2} << 52)) {
+    LngMantissa = std::uint64_t{1} << 52;
+    ++LngPower2;
+  }
+  LngMantissa &= ~(std::uint64_t{1} << 52);
+  const std::uint64_t LngBits = LngMantissa | (static_cast<std::uint64_t>(LngPower2) << 52);
+  double DblValue = 0.0;
+  std::memcpy(&DblValue, &LngBits, sizeof DblValue);
+  return DblValue;
+}
+}  // namespace
+
+namespace {
 // A plain decimal ("-12.5", "7", ".25", "3.", "300.84698486328125") ending in a blank before
-// `ChrEnd`. When its digits make a whole number of at most 2^53 (at most 19 digits), that
-// number and the power of ten are both exact doubles, and one correctly rounded division gives
-// the value the full parser gives. Longer ones (up to the token limit) go to the library's
-// parser straight from the block, which `ParseNumber` would call for them too. Returns the end
-// of the number, or null for anything else, which the general road reads.
+// `ChrEnd`. When its digits make a whole number of at most 2^53, that number and the power of
+// ten are both exact doubles, and one correctly rounded division gives the value the full
+// parser gives; up to 19 digits, `ScaleByPowerOfTen` gives it. Longer ones (up to the token
+// limit) go to the library's parser straight from the block, which `ParseNumber` would call
+// for them too. Returns the end of the number, or null for anything else, which the general
+// road reads.
 const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& DblValue) {
   const char* ChrStart = ChrPos;
   const bool BlnNegative = ChrPos < ChrEnd && *ChrPos == '-';
@@ -351,9 +496,14 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
     }
   }
   if (ChrPos == ChrEnd || !IsBlank(*ChrPos) || IntDigits == 0) return nullptr;
-  if (IntDigits <= 19 && LngWhole <= (std::uint64_t{1} << 53)) {
-    double DblMagnitude = static_cast<double>(LngWhole);
-    if (IntDecimals > 0) DblMagnitude /= ExactPowersOfTen[IntDecimals];
+  if (IntDigits <= 19) {
+    double DblMagnitude = 0.0;
+    if (LngWhole <= (std::uint64_t{1} << 53)) {
+      DblMagnitude = static_cast<double>(LngWhole);
+      if (IntDecimals > 0) DblMagnitude /= ExactPowersOfTen[IntDecimals];
+    } else {
+      DblMagnitude = ScaleByPowerOfTen(LngWhole, -IntDecimals);
+    }
     DblValue = BlnNegative ? -DblMagnitude : DblMagnitude;
     return ChrPos;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -405,6 +406,60 @@ TEST(TTextTools, ReadNumbersReadsEveryTokenAsParseNumberDoes) {
     }
     std::vector<double> VecMore;
     EXPECT_EQ(Reader.ReadNumbers(VecMore, 1), TTextTools::TTokenReader::TNumbersRead::End);
+  }
+}
+
+// Decimals of 17 to 19 digits, past the exact road: the values of floats written in full, as
+// Float32 grids hold them, whole numbers halfway between two doubles and their neighbours
+// (where rounding to even decides), and 19-digit numbers with the point anywhere.
+TEST(TTextTools, ReadNumbersRoundsLongDecimalsAsTheLibraryParserDoes) {
+  std::mt19937_64 Random(20261212);
+  std::vector<std::string> VecTokens;
+  std::string StgText;
+  while (VecTokens.size() < 300000) {
+    std::string StgToken;
+    switch (VecTokens.size() % 3) {
+      case 0: {
+        const auto IntBits = static_cast<std::uint32_t>(Random());
+        float FltValue = 0.0f;
+        std::memcpy(&FltValue, &IntBits, sizeof FltValue);
+        if (!std::isfinite(FltValue)) continue;
+        char ChrText[128];
+        const auto Result = std::to_chars(ChrText, ChrText + sizeof ChrText,
+                                          static_cast<double>(FltValue), std::chars_format::fixed);
+        StgToken.assign(ChrText, Result.ptr);
+        break;
+      }
+      case 1: {
+        const double DblLow = std::ldexp(1.0 + static_cast<double>(Random() >> 12) * 0x1p-52,
+                                         53 + static_cast<int>(Random() % 10));
+        if (!(DblLow < 1e19)) continue;
+        const auto LngLow = static_cast<std::uint64_t>(DblLow);
+        const auto LngHigh = static_cast<std::uint64_t>(std::nextafter(DblLow, 1e300));
+        StgToken = std::to_string(LngLow + (LngHigh - LngLow) / 2 + Random() % 3 - 1);
+        break;
+      }
+      default: {
+        StgToken = std::to_string(1000000000000000000ULL + Random() % 9000000000000000000ULL);
+        StgToken.insert(Random() % 20, ".");
+        if (Random() % 2 == 0) StgToken.insert(0, "-");
+        break;
+      }
+    }
+    VecTokens.push_back(StgToken);
+    StgText += StgToken + " ";
+  }
+  std::istringstream Stream(StgText);
+  TTextTools::TTokenReader Reader(Stream);
+  std::vector<double> VecValues;
+  ASSERT_EQ(Reader.ReadNumbers(VecValues, VecTokens.size()),
+            TTextTools::TTokenReader::TNumbersRead::All);
+  for (std::size_t SizeI = 0; SizeI < VecTokens.size(); ++SizeI) {
+    double DblExpected = 0.0;
+    const std::string& StgToken = VecTokens[SizeI];
+    std::from_chars(StgToken.data(), StgToken.data() + StgToken.size(), DblExpected);
+    ASSERT_TRUE(SameBits(VecValues[SizeI], DblExpected))
+        << StgToken << " read as " << std::hexfloat << VecValues[SizeI];
   }
 }
 
