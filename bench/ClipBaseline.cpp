@@ -2,8 +2,8 @@
 // Usage: clip_baseline source_file1 source_file2 dest_file1 dest_file2
 // Reads both files' bytes whole, parses every number with std::from_chars into one flat
 // array per grid, cuts the common window (grids on one lattice), formats it with
-// std::to_chars (the header in the general format with 6 digits, cell values in the shortest
-// form) and writes both outputs. No checks beyond what keeps it from running off its buffers:
+// std::to_chars (the header in plain decimal notation, cell values in the shortest form) and
+// writes both outputs. No checks beyond what keeps it from running off its buffers:
 // it assumes well-formed grids.
 
 #include <algorithm>
@@ -105,10 +105,10 @@ class TOutput {
   bool MbrBlnOk = true;
 };
 
-std::string General6(double DblValue, std::size_t SizeWidth) {
+std::string Plain(double DblValue, std::size_t SizeWidth) {
   char ChrText[40];
   const auto Result =
-      std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue, std::chars_format::general, 6);
+      std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue, std::chars_format::fixed);
   std::string StgText(ChrText, Result.ptr);
   if (StgText.size() < SizeWidth) StgText.insert(0, SizeWidth - StgText.size(), ' ');
   return StgText;
@@ -123,9 +123,9 @@ bool WriteWindow(const char* ChrPath, const TGrid& Grid, long LngCol0, long LngR
   const double DblYll =
       Grid.DblYll + static_cast<double>(Grid.LngRows - LngRow0 - LngRows) * Grid.DblCell;
   Output.Text("ncols " + std::to_string(LngCols) + "\nnrows " + std::to_string(LngRows) +
-              "\nxllcorner " + General6(DblXll, 8) + "\nyllcorner " + General6(DblYll, 8) +
-              "\ncellsize " + General6(Grid.DblCell, 0) + "\nNODATA_value " +
-              General6(Grid.DblNoData, 0) + "\n");
+              "\nxllcorner " + Plain(DblXll, 8) + "\nyllcorner " + Plain(DblYll, 8) +
+              "\ncellsize " + Plain(Grid.DblCell, 0) + "\nNODATA_value " +
+              Plain(Grid.DblNoData, 0) + "\n");
   for (long LngY = LngRow0; LngY < LngRow0 + LngRows; ++LngY) {
     const double* PtrRow = Grid.VecValues.data() + LngY * Grid.LngCols + LngCol0;
     for (long LngX = 0; LngX < LngCols; ++LngX) {
