@@ -27,25 +27,18 @@
 #include "TStringTools.h"
 #include "TVectorTools.h"
 
+using gridclip_test::BadIndices;
+using gridclip_test::BadOrdinates;
+using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
 using gridclip_test::MakeStack;
+using gridclip_test::Max;
+using gridclip_test::NaN;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double Max = std::numeric_limits<double>::max();
-
-// Indices at and beyond both ends of a range of `LngSize` (0 to LngSize - 1 valid).
-std::vector<long> BadIndices(long LngSize) {
-  return {-1, LngSize, LngSize + 1, LONG_MIN, LONG_MAX, INT_MIN, INT_MAX};
-}
-
-// Ordinates that lie on no grid.
-const double BadOrdinates[] = {NaN, Inf, -Inf, Max, -Max};
-
 // A 3 x 2 map at (0, 0) with cell size 1.
 std::unique_ptr<TMap> Map32(double DblNoData = -9999.0) {
   return MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}}, DblNoData);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,19 @@
 #include "TMap.h"
 
 namespace gridclip_test {
+
+/// A quiet NaN, infinity and the largest double.
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double Inf = std::numeric_limits<double>::infinity();
+inline constexpr double Max = std::numeric_limits<double>::max();
+
+/// Ordinates that lie on no grid.
+inline constexpr double BadOrdinates[] = {NaN, Inf, -Inf, Max, -Max};
+
+/// Indices at and beyond both ends of a range of `LngSize` (0 to LngSize - 1 valid).
+inline std::vector<long> BadIndices(long LngSize) {
+  return {-1, LngSize, LngSize + 1, LONG_MIN, LONG_MAX, INT_MIN, INT_MAX};
+}
 
 /// Rows of one map, row 0 northern.
 using TRows = std::vector<std::vector<double>>;

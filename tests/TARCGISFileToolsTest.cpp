@@ -16,7 +16,9 @@
 #include "TARCGISFileTools.h"
 #include "TMapTools.h"
 
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 
 namespace {
@@ -99,7 +101,6 @@ TEST(TARCGISFileTools, LoadAcceptsLayoutsOtherToolsWrite) {
 // The forms other tools write: tags in any case, centres for corners, dx and dy for the cell
 // size, and no NODATA line (no marker: NaN, and the token after the cell size is a cell).
 TEST(TARCGISFileTools, LoadReadsTheHeaderFormsOtherToolsWrite) {
-  const double NaN = std::numeric_limits<double>::quiet_NaN();
   const std::string Body = "1 2 3\n4 5 6\n";
   const struct {
     const char* ChrName;
@@ -146,8 +147,7 @@ TEST(TARCGISFileTools, LoadReadsTheHeaderFormsOtherToolsWrite) {
 // A map without a marker is written without a NODATA line and reads back without one; header
 // numbers are written in plain decimal notation from 1e-5 to 1e17.
 TEST(TARCGISFileTools, WriteLeavesOutTheNoDataLineOfAMapWithoutMarker) {
-  auto PtrMap = MakeGrid(512099.9, 5276050, 0.000833333333, {{1, 2}},
-                         std::numeric_limits<double>::quiet_NaN());
+  auto PtrMap = MakeGrid(512099.9, 5276050, 0.000833333333, {{1, 2}}, NaN);
   const std::string StgText = Write(PtrMap.get());
   EXPECT_EQ(StgText,
             "ncols 2\nnrows 1\nxllcorner 512099.9\nyllcorner  5276050\ncellsize 0.000833333333\n"
@@ -347,8 +347,6 @@ TEST(TARCGISFileTools, NoDataTagIsWrittenInItsUsualCase) {
 }
 
 TEST(TARCGISFileTools, RoundTripIsExact) {
-  const double NaN = std::numeric_limits<double>::quiet_NaN();
-  const double Inf = std::numeric_limits<double>::infinity();
   auto PtrMap = MakeGrid(4512345.5, 5412345.25, 0.1,
                          {{0.1, 1234.5678, -32768, 1.0 / 3},
                           {5e-324, 1.7976931348623157e308, -0.0, 2},

@@ -9,11 +9,11 @@
 #include "TAxis.h"
 
 using gridclip_test::MakeAxis;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 
 namespace {
 constexpr const char* OutOfRange = "Ordinate is out of range in TAxis::GetIndex";
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The first segment holding the ordinate, by the plain linear scan; -1 when none does.
 long LinearIndex(const std::vector<double>& Values, double DblOrdinate) {

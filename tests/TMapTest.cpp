@@ -8,6 +8,7 @@
 
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 
 namespace {
@@ -45,7 +46,7 @@ TEST(TMap, ConstructorFromAxesClonesAndDerivesEdges) {
   auto PtrCoarse = MakeAxis({1, 3, 5}, 'Y', 2.0);
   EXPECT_THROW_MSG(TMap(PtrX.get(), PtrCoarse.get()),
                    "Axes resolutions do not match in TMap::TMap");
-  auto PtrNaN = MakeAxis({1}, 'Y', std::numeric_limits<double>::quiet_NaN());
+  auto PtrNaN = MakeAxis({1}, 'Y', NaN);
   EXPECT_THROW_MSG(TMap(PtrNaN.get(), PtrNaN.get()), "Axes resolutions do not match in TMap::TMap");
 }
 

@@ -11,14 +11,14 @@
 
 using gridclip_test::ExpectCells;
 using gridclip_test::ExpectSameGrid;
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr const char* OrdinateOutOfRange = "Ordinate is out of range in TAxis::GetIndex";
 
 }  // namespace

@@ -12,10 +12,9 @@
 #include "TMapTools.h"
 
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 
 namespace {
-const double DblNaN = std::numeric_limits<double>::quiet_NaN();
-
 struct TBlock {
   long LngNorth;
   long LngSouth;
@@ -48,9 +47,9 @@ TBlock Buffered(const TMap* PtrMap, long LngN, TBlock Block) {
 // 5 columns by 4 rows, 7 at (1, 2) and (3, 1), 8 only at (0, 0), 6 only at (4, 3), NaN at (2, 0).
 std::unique_ptr<TMap> PatchGrid() {
   return MakeGrid(0, 0, 1,
-                  {{8, 0, DblNaN, 0, 0},  //
-                   {0, 0, 0, 7, 0},       //
-                   {0, 7, 0, 0, 0},       //
+                  {{8, 0, NaN, 0, 0},  //
+                   {0, 0, 0, 7, 0},    //
+                   {0, 7, 0, 0, 0},    //
                    {0, 0, 0, 0, 6}});
 }
 
@@ -71,7 +70,7 @@ TEST(TMapTools, FindPatchExtentGivesBoundingBlockOfTheValue) {
       {"only at (0, 0)", 8, {0, 0, 0, 0}},
       {"only at the south-east corner", 6, {3, 3, 4, 4}},
       {"background around the patches", 0, {0, 3, 0, 4}},
-      {"NaN is never found", DblNaN, {0, 0, 0, 0}},
+      {"NaN is never found", NaN, {0, 0, 0, 0}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
@@ -148,9 +147,9 @@ TEST(TMapTools, GetValuesOverlayTreatsNoDataAsOrdinaryValues) {
 }
 
 TEST(TMapTools, GetValuesOverlaySkipsNaNZonesAndKeepsNaNValues) {
-  auto PtrZones = MakeGrid(0, 0, 1, {{DblNaN, 1}, {1, DblNaN}, {DblNaN, 2}});
-  auto PtrValues = MakeGrid(0, 0, 1, {{10, 20}, {DblNaN, 21}, {12, 22}});
-  const TOverlay Result = TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {DblNaN});
+  auto PtrZones = MakeGrid(0, 0, 1, {{NaN, 1}, {1, NaN}, {NaN, 2}});
+  auto PtrValues = MakeGrid(0, 0, 1, {{10, 20}, {NaN, 21}, {12, 22}});
+  const TOverlay Result = TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {NaN});
   ASSERT_EQ(Result.size(), 2u);
   ASSERT_EQ(Result.count(1), 1u);
   ASSERT_EQ(Result.at(1).size(), 2u);

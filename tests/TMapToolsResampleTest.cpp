@@ -11,15 +11,14 @@
 #include "MapFixtures.h"
 #include "TMapTools.h"
 
+using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::ThrownText;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
 std::vector<std::vector<double>> Filled(long LngCols, long LngRows, double DblValue) {
   return std::vector<std::vector<double>>(
       static_cast<std::size_t>(LngRows),

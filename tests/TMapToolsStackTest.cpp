@@ -13,13 +13,13 @@
 using gridclip_test::MakeGrid;
 using gridclip_test::MakeStack;
 using gridclip_test::MakeUniformStack;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
 constexpr double NoData = -9999.0;
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 TEST(TMapTools, SumNeedsAtLeastTwoMaps) {

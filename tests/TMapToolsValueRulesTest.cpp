@@ -13,13 +13,12 @@
 using gridclip_test::ExpectCells;
 using gridclip_test::ExpectSameGrid;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // A 1 x 1 map whose Y axis has a different resolution from its X axis.
 std::unique_ptr<TMap> MismatchedAxes() {
   auto PtrMap = MakeGrid(0, 0, 1, {{1}});

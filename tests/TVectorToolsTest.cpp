@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "MapFixtures.h"
 #include "TVectorTools.h"
 
-namespace {
+using gridclip_test::Inf;
+using gridclip_test::NaN;
 
-const double DblNaN = std::numeric_limits<double>::quiet_NaN();
-const double DblInf = std::numeric_limits<double>::infinity();
+namespace {
 
 const char* const ChrWeightedMeanLength =
     "Length of value and weight vectors do not match in TVectorTools::WeightedMean";
@@ -57,7 +58,7 @@ TEST(TVectorTools, VectorWeightedMeanDividesBySumOfWeights) {
 TEST(TVectorTools, VectorWeightedMeanOfZeroWeightSumIsFloatingQuotient) {
   EXPECT_TRUE(std::isnan(TVectorTools::VectorWeightedMean({}, {})));
   EXPECT_TRUE(std::isnan(TVectorTools::VectorWeightedMean({1, 2}, {0, 0})));
-  EXPECT_EQ(TVectorTools::VectorWeightedMean({1, 2}, {1, -1}), -DblInf);
+  EXPECT_EQ(TVectorTools::VectorWeightedMean({1, 2}, {1, -1}), -Inf);
 }
 
 TEST(TVectorTools, VectorWeightedMeanRefusesLengthMismatch) {
@@ -71,7 +72,7 @@ TEST(TVectorTools, HasValueComparesExactly) {
   EXPECT_TRUE(TVectorTools::HasValue(VecValues, 2.0));
   EXPECT_TRUE(TVectorTools::HasValue(VecValues, 3.0));
   EXPECT_FALSE(TVectorTools::HasValue(VecValues, 2.0000001));
-  EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{1.0, DblNaN}, DblNaN));
+  EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{1.0, NaN}, NaN));
   EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{}, 0.0));
 
   const std::vector<int> VecInts = {4, -2, 9};
@@ -111,9 +112,9 @@ TEST(TVectorTools, VectorSeriesAccumulatesSteps) {
       {3, 1, 1, {}},
       {3, 1, -1, {}},  // start above end: empty, whatever the step
       {3, 1, 0, {}},
-      {DblNaN, 1, 1, {}},
-      {0, DblNaN, 1, {}},
-      {DblNaN, DblNaN, 0, {}},
+      {NaN, 1, 1, {}},
+      {0, NaN, 1, {}},
+      {NaN, NaN, 0, {}},
   };
   for (const TCase& Case : VecCases) {
     SCOPED_TRACE(testing::Message()
@@ -127,16 +128,16 @@ TEST(TVectorTools, VectorSeriesRefusesStepThatNeverPassesEnd) {
   EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, 0), ChrSeriesStep);
   EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, -1), ChrSeriesStep);
   EXPECT_THROW_MSG(TVectorTools::VectorSeries(2, 2, 0), ChrSeriesStep);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, DblNaN), ChrSeriesStep);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, -DblInf), ChrSeriesStep);
+  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, NaN), ChrSeriesStep);
+  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, -Inf), ChrSeriesStep);
 }
 
 TEST(TVectorTools, VectorSeriesRefusesStepLostInRounding) {
   EXPECT_THROW_MSG(TVectorTools::VectorSeries(1e20, 2e20, 1), ChrSeriesStalls);
   EXPECT_THROW_MSG(TVectorTools::VectorSeries(5, 5, 1e-20), ChrSeriesStalls);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(-DblInf, 0, 1), ChrSeriesStalls);
+  EXPECT_THROW_MSG(TVectorTools::VectorSeries(-Inf, 0, 1), ChrSeriesStalls);
   // An infinite end would be reached and then repeated forever.
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(0, DblInf, DblInf), ChrSeriesStalls);
+  EXPECT_THROW_MSG(TVectorTools::VectorSeries(0, Inf, Inf), ChrSeriesStalls);
 }
 
 TEST(TVectorTools, VectorProductMultipliesElementWise) {
