@@ -95,6 +95,26 @@ inline std::vector<double> Ordinates(const TAxis& Axis, char ChrAxis) {
   return Values;
 }
 
+/// Two maps of different dimensions, and the axis that a check of X before Y names.
+struct TMismatchedPair {
+  const char* ChrName;
+  TRows First;
+  TRows Second;
+  char ChrAxis;
+};
+
+/// Pairs of maps of different dimensions: the second wider, taller, both, narrower or shorter.
+inline std::vector<TMismatchedPair> MismatchedPairs() {
+  return {
+      // name                   first map cells                 second map cells        axis
+      {"second wider", {{1, 2}, {3, 4}}, {{1, 2, 3}, {4, 5, 6}}, 'X'},
+      {"second taller", {{1, 2}, {3, 4}}, {{1, 2}, {3, 4}, {5, 6}}, 'Y'},
+      {"both differ: X first", {{1, 2}, {3, 4}}, {{1, 2, 3}}, 'X'},
+      {"second narrower", {{1, NaN, Inf}, {-Inf, 0, -9999}}, {{1}, {2}}, 'X'},
+      {"second shorter", {{1, NaN, Inf}, {-Inf, 0, -9999}}, {{1, 2, 3}}, 'Y'},
+  };
+}
+
 /// Expects `Result` to lie on the grid of `Source`: cell size, dimensions and centre axes.
 inline void ExpectSameGrid(const TMap& Result, const TMap& Source) {
   EXPECT_EQ(Result.MbrDblResolution, Source.MbrDblResolution);

@@ -423,6 +423,25 @@ TEST(TARCGISFileTools, FailedWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch.Path()), {}), 1);
 }
 
+TEST(TARCGISFileTools, StreamsThatHoldNothingGiveTheFirstTagMessage) {
+  std::istream NoBuffer(nullptr);
+  EXPECT_THROW_MSG(std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(NoBuffer)),
+                   "File format error: expected to find ncols tag");
+  std::istringstream Spent("ncols 1 nrows 1");
+  std::string StgWord;
+  while (Spent >> StgWord) {
+  }
+  EXPECT_THROW_MSG(std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Spent)),
+                   "File format error: expected to find ncols tag");
+  EXPECT_THROW_MSG(TARCGISFileTools::LoadARCGISFile(std::string()), "Unable to open file ");
+  const auto PtrMap = MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}});
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteFileList({PtrMap.get()}, {}),
+                   "Size of map list and filename list do not match in "
+                   "TARCGISFileTools::WriteFileList");
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrMap.get(), std::string()),
+                   "Unable to open file ");
+}
+
 TEST(TARCGISFileTools, ProjectionFilesAreNamedAfterTheirGrid) {
   const struct {
     const char* ChrGrid;

@@ -64,6 +64,9 @@ TEST(TPointTools, MaxAndMinKeepFirstValueOnNaN) {
   EXPECT_EQ(PtrMax->MbrDblY, 4);
   EXPECT_TRUE(std::isnan(PtrMin->MbrDblX));
   EXPECT_EQ(PtrMin->MbrDblY, 4);
+  const std::unique_ptr<TPoint> PtrMinBA(TPointTools::Min(&PointB, &PointA));
+  EXPECT_EQ(PtrMinBA->MbrDblX, 7);
+  EXPECT_TRUE(std::isnan(PtrMinBA->MbrDblY));
 }
 
 TEST(TPointTools, MaxOfMapPointsIsPlainPoint) {
