@@ -7,9 +7,11 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "BadGridFiles.h"
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
@@ -20,24 +22,11 @@ using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
 using gridclip_test::NaN;
 using gridclip_test::Ordinates;
+using gridclip_test::bad_grid_files::BadHeader;
+using gridclip_test::bad_grid_files::EndOfFile;
+using gridclip_test::bad_grid_files::Header32;
 
 namespace {
-constexpr const char* EndOfFile =
-    "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile";
-constexpr const char* BadHeader =
-    "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile";
-constexpr const char* BadCell =
-    "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile";
-
-const std::string Header32 =
-    "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n";
-
-// The 3 by 2 header with another no-data text.
-std::string Header32Nodata(const std::string& StgNoData) {
-  return "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value " + StgNoData +
-         "\n";
-}
-
 std::unique_ptr<TMap> Load(const std::string& StgText) {
   std::istringstream Stream(StgText);
   return std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Stream));
@@ -158,71 +147,33 @@ TEST(TARCGISFileTools, WriteLeavesOutTheNoDataLineOfAMapWithoutMarker) {
 }
 
 TEST(TARCGISFileTools, LoadRefusesBadFiles) {
-  const std::string Tail = "xllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 2 3\n";
-  const struct {
-    std::string StgText;
-    const char* ChrMessage;
-  } Cases[] = {
-      // header: the tag of each line, in order
-      {"", "File format error: expected to find ncols tag"},
-      {"NCOL 3\nnrows 1\n" + Tail, "File format error: expected to find ncols tag"},
-      {"ncols 3\nNrow 1\n" + Tail, "File format error: expectd to find nrows tag"},
-      {"ncols 3\nnrows 1\nxll 100\n", "File format error: expected to find xllcorner tag"},
-      {"ncols 3\nnrows 1\nxllcentre 100\n", "File format error: expected to find xllcorner tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyll 200\n",
-       "File format error: expected to find yllcorner tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncell 10\n",
-       "File format error: expected to find cellsize tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndx 10\ncellsize 10\n",
-       "File format error: expected to find cellsize tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndy 10\ndx 10\n",
-       "File format error: expected to find cellsize tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndx 10\ndy 20\nNODATA_value 0\n1 2 3\n",
-       "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\n",
-       "File format error: expected to find NODATA_value tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA -9999\n",
-       "File format error: expected to find NODATA_value tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nnodata 1 2 3\n",
-       "File format error: expected to find NODATA_value tag"},
-      // header values: each one whole token
-      {"ncols abc\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 2.5\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 1e10\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 0x3\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 1,5\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 1e5.5\nyllcorner 200\ncellsize 1\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {Header32Nodata("-9999.0.0") + "1 2 3\n4 5 6\n", BadHeader},
-      {Header32Nodata("-9999-1") + "1 2 3\n4 5 6\n", BadHeader},
-      {Header32Nodata("-9999+7") + "1 2 3\n4 5 6\n", BadHeader},
-      {"ncols -3\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 4294967296\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 99999999999999999999999\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner nan\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner inf\ncellsize 10\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 0\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize -10\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value x\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value nan\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value", BadHeader},
-      // body
-      {Header32 + "1 2 3\n4 abc 6\n", BadCell},
-      {Header32 + "1 2 3\n4 1.5x 6\n", BadCell},
-      {Header32 + "1 2 3\n4 5\n", EndOfFile},
-      {Header32, EndOfFile},
-      {"ncols 2000000000\nnrows 2000000000\n" + Tail, EndOfFile},
-  };
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.StgText.substr(0, 60));
-    EXPECT_THROW_MSG(Load(Case.StgText), Case.ChrMessage);
+  for (const auto& File : gridclip_test::BadGridFiles()) {
+    SCOPED_TRACE(File.ChrName);
+    EXPECT_THROW_MSG(Load(File.StgText), File.ChrMessage);
+  }
+}
+
+// Each bad grid file is a seed of the reader's fuzz target, byte for byte, and each seed named
+// bad_<name> is one of the bad grid files.
+TEST(TARCGISFileTools, BadGridFilesAreSeedsOfTheReaderFuzzTarget) {
+  const std::filesystem::path Corpus(GRIDCLIP_LOAD_GRID_CORPUS);
+  const std::string StgRemedy = "; to write the seeds again: gridclip_bad_grid_seeds " +
+                                Corpus.string() + " (built beside gridclip_tests)";
+  std::set<std::string> Names;
+  for (const auto& File : gridclip_test::BadGridFiles()) {
+    SCOPED_TRACE(File.ChrName);
+    const std::string StgName = std::string("bad_") + File.ChrName;
+    EXPECT_TRUE(Names.insert(StgName).second) << "named twice";
+    std::ifstream Seed(Corpus / StgName, std::ios::binary);
+    const std::string StgSeed{std::istreambuf_iterator<char>(Seed), {}};
+    EXPECT_TRUE(Seed.is_open() && StgSeed == File.StgText) << StgName << StgRemedy;
+  }
+  for (const auto& Entry : std::filesystem::directory_iterator(Corpus)) {
+    const std::string StgName = Entry.path().filename().string();
+    if (StgName.rfind("bad_", 0) == 0) {
+      EXPECT_EQ(Names.count(StgName), 1u)
+          << StgName << " is no bad grid file: remove it, or add it to BadGridFiles.h";
+    }
   }
 }
 
