@@ -162,24 +162,36 @@ TEST_F(GridclipCommand, MapsThatDoNotOverlap) {
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
-TEST_F(GridclipCommand, GridsTwoCellsApart) {
+// Two 5 by 5 grids of cell size 10 at (100, 200), the second moved: each clip is written with
+// the common extent's header and its own source's cells.
+TEST_F(GridclipCommand, OverlappingGridsAreClipped) {
+  const struct {
+    const char* ChrName;
+    const char* ChrXll2;
+    const char* ChrYll2;
+    std::string StgHeader;  // of both clips
+    std::string StgBody1;
+    std::string StgBody2;
+  } Cases[] = {
+      // name, corner of the second grid, header, cells of the first and the second clip
+      {"two cells apart", "120", "200",
+       "ncols 3\nnrows 5\nxllcorner      120\nyllcorner      200\ncellsize 10\nNODATA_value "
+       "-9999\n",
+       "3 4 5 \n8 9 10 \n13 14 15 \n18 19 20 \n23 24 25 \n",
+       "1 2 3 \n6 7 8 \n11 12 13 \n16 17 18 \n21 22 23 \n"},
+      {"overlapping in one cell", "140", "160",
+       "ncols 1\nnrows 1\nxllcorner      140\nyllcorner      200\ncellsize 10\nNODATA_value "
+       "-9999\n",
+       "25 \n", "1 \n"},
+  };
   WriteText("a.asc", Grid(5, 5, "100", "200", "10", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "120", "200", "10", "-9999", Body5x5));
-  ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
-  const std::string Header =
-      "ncols 3\nnrows 5\nxllcorner      120\nyllcorner      200\ncellsize 10\nNODATA_value -9999\n";
-  EXPECT_EQ(ReadFile(Path("c.asc")), Header + "3 4 5 \n8 9 10 \n13 14 15 \n18 19 20 \n23 24 25 \n");
-  EXPECT_EQ(ReadFile(Path("d.asc")), Header + "1 2 3 \n6 7 8 \n11 12 13 \n16 17 18 \n21 22 23 \n");
-}
-
-TEST_F(GridclipCommand, GridsOverlappingInOneCell) {
-  WriteText("a.asc", Grid(5, 5, "100", "200", "10", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "140", "160", "10", "-9999", Body5x5));
-  ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
-  const std::string Header =
-      "ncols 1\nnrows 1\nxllcorner      140\nyllcorner      200\ncellsize 10\nNODATA_value -9999\n";
-  EXPECT_EQ(ReadFile(Path("c.asc")), Header + "25 \n");
-  EXPECT_EQ(ReadFile(Path("d.asc")), Header + "1 \n");
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    WriteText("b.asc", Grid(5, 5, Case.ChrXll2, Case.ChrYll2, "10", "-9999", Body5x5));
+    ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
+    EXPECT_EQ(ReadFile(Path("c.asc")), Case.StgHeader + Case.StgBody1);
+    EXPECT_EQ(ReadFile(Path("d.asc")), Case.StgHeader + Case.StgBody2);
+  }
 }
 
 TEST_F(GridclipCommand, SevenDigitCoordinatesAndNoDataComeBackExact) {
