@@ -55,6 +55,20 @@ std::unique_ptr<TValue> Own1(TValue* PtrValue) {
   return std::unique_ptr<TValue>(PtrValue);
 }
 
+// The values separated by blanks, every NaN written "nan" whatever its sign bit.
+std::string ValuesText(const std::vector<double>& VecValues) {
+  std::ostringstream Text;
+  for (double DblValue : VecValues) {
+    if (Text.tellp() > 0) Text << ' ';
+    if (std::isnan(DblValue)) {
+      Text << "nan";
+    } else {
+      Text << DblValue;
+    }
+  }
+  return Text.str();
+}
+
 // The text of a list of points, NaN included, for comparing lists that hold NaN.
 std::string PointsText(const std::vector<std::pair<double, double>>& VecPoints) {
   return testing::PrintToString(VecPoints);
@@ -101,12 +115,26 @@ TEST(TAxisTools, ConversionsOfEmptyAndNonFiniteAxes) {
   const auto PtrOneEdge = MakeAxis({3}, 'X');
   EXPECT_EQ(Own1(TAxisTools::IntervalsToPoints(PtrOneEdge.get(), 'X'))->GetSize(), 0);
   // NaN and infinite points and resolutions give NaN and infinite points, never a failure
-  for (double DblBad : {NaN, Inf, -Inf}) {
-    SCOPED_TRACE(DblBad);
-    const auto PtrCentres = MakeAxis({0, DblBad, 2}, 'Y', DblBad);
-    const auto PtrEdges = Own1(TAxisTools::PointsToIntervals(PtrCentres.get(), 'Y'));
-    EXPECT_EQ(PtrEdges->GetSize(), 4);
-    EXPECT_EQ(Own1(TAxisTools::IntervalsToPoints(PtrCentres.get(), 'Y'))->GetSize(), 2);
+  const struct {
+    double DblBad;  // the middle point and the resolution
+    const char* ChrEdges;
+    const char* ChrEdgeOthers;
+    const char* ChrCentres;
+  } Cases[] = {
+      // bad value, edges along Y, their X, centres from the points taken as edges
+      {NaN, "nan nan nan nan", "nan nan nan nan", "nan nan"},
+      {Inf, "-inf nan nan nan", "-inf -inf -inf -inf", "-inf nan"},
+      {-Inf, "inf nan nan nan", "inf inf inf inf", "-inf -inf"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.DblBad);
+    const auto PtrPoints = MakeAxis({0, Case.DblBad, 2}, 'Y', Case.DblBad);
+    const auto PtrEdges = Own1(TAxisTools::PointsToIntervals(PtrPoints.get(), 'Y'));
+    EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'Y')), Case.ChrEdges);
+    EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'X')), Case.ChrEdgeOthers);
+    const auto PtrCentres = Own1(TAxisTools::IntervalsToPoints(PtrPoints.get(), 'Y'));
+    EXPECT_EQ(ValuesText(Ordinates(*PtrCentres, 'Y')), Case.ChrCentres);
+    EXPECT_EQ(Ordinates(*PtrCentres, 'X'), (std::vector<double>{0, 0}));
   }
 }
 

@@ -215,10 +215,16 @@ TEST_F(GridclipCommand, FirstDestinationInMissingFolder) {
 TEST_F(GridclipCommand, SourceNamedAsDestination) {
   WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
+  const std::string StgHeader =
+      "ncols 3\nnrows 5\nxllcorner        2\nyllcorner        0\ncellsize 1\nNODATA_value -9999\n";
+  EXPECT_EQ(ReadFile(Path("c.asc")),
+            StgHeader + "3 4 5 \n8 9 10 \n13 14 15 \n18 19 20 \n23 24 25 \n");
+  EXPECT_EQ(ReadFile(Path("d.asc")),
+            StgHeader + "1 2 3 \n6 7 8 \n11 12 13 \n16 17 18 \n21 22 23 \n");
   ExpectMessage(Run("a.asc b.asc b.asc a.asc"), "");
-  EXPECT_EQ(ReadFile(Path("b.asc")).substr(0, 8), "ncols 3\n");
-  EXPECT_NE(ReadFile(Path("b.asc")).find("3 4 5 \n"), std::string::npos);
-  EXPECT_NE(ReadFile(Path("a.asc")).find("1 2 3 \n"), std::string::npos);
+  EXPECT_EQ(ReadFile(Path("b.asc")), ReadFile(Path("c.asc")));
+  EXPECT_EQ(ReadFile(Path("a.asc")), ReadFile(Path("d.asc")));
 }
 
 TEST_F(GridclipCommand, FullDiskIsReported) {
@@ -460,7 +466,7 @@ TEST_F(GridclipCommand, ClosedOutputKeepsTheStatus) {
   const std::string StgScript = "cd '" + MbrScratch.Path().string() + "' && (sleep 1; " +
                                 Command() + " a.asc missing.asc c.asc d.asc; echo $? > status)" +
                                 " | true";
-  RunShell(StgScript, LngRss);
+  EXPECT_EQ(RunShell(StgScript, LngRss), 0);
   EXPECT_EQ(ReadFile(Path("status")), "0\n");
 }
 

@@ -294,7 +294,9 @@ TEST(TARCGISFileTools, NoDataTagIsWrittenInItsUsualCase) {
   auto PtrMap =
       Load("ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nnodata_value -32768\n5\n");
   EXPECT_EQ(PtrMap->MbrDblNoDataValue, -32768);
-  EXPECT_NE(Write(PtrMap.get()).find("\nNODATA_value -32768\n"), std::string::npos);
+  EXPECT_EQ(Write(PtrMap.get()),
+            "ncols 1\nnrows 1\nxllcorner        0\nyllcorner        0\ncellsize 1\n"
+            "NODATA_value -32768\n5 \n");
 }
 
 TEST(TARCGISFileTools, RoundTripIsExact) {
@@ -438,6 +440,7 @@ TEST(TARCGISFileTools, FileListsGoInOrder) {
       "Size of map list and filename list do not match in TARCGISFileTools::WriteFileList");
   EXPECT_FALSE(std::filesystem::exists(Names[0]));
   TARCGISFileTools::WriteFileList({}, {});
+  EXPECT_TRUE(std::filesystem::is_empty(Scratch.Path()));
   TARCGISFileTools::WriteFileList({PtrA.get(), PtrB.get(), PtrC.get()}, Names);
   std::vector<TMap*> VecMaps = TARCGISFileTools::LoadFileList(Names);
   ASSERT_EQ(VecMaps.size(), 3u);

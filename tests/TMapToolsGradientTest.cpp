@@ -233,7 +233,7 @@ TEST(TMapTools, ValueGradientsTreatsZeroAsMissingAndLeavesOutNoData) {
     const auto Stack = MakeStack(Case.VecGrids);
     const int IntWindow = static_cast<int>(Case.VecGrids.size()) - 1;
     const auto Results = Own(TMapTools::ValueGradients(Stack.Maps(), IntWindow));
-    ASSERT_FALSE(Results.empty());
+    ASSERT_EQ(Results.size(), 1u);
     const double DblSlope = Results[0]->GetPointVal(1, 1);
     if (std::isnan(Case.DblExpected)) {
       EXPECT_TRUE(std::isnan(DblSlope)) << DblSlope;
@@ -251,6 +251,7 @@ TEST(TMapTools, ValueGradientsJudgesEachMapByItsOwnNoDataValue) {
   Stack[1].MbrDblNoDataValue = -1.0;
   Stack[2].MbrDblNoDataValue = -1.0;
   const auto Results = Own(TMapTools::ValueGradients(Stack.Maps(), 3));
+  ASSERT_EQ(Results.size(), 1u);
   // Values 1, 4 at positions 0, 3 and -9999 at 2 (data for its map): the fit of all three.
   EXPECT_EQ(Results[0]->GetPointVal(1, 1), TVectorTools::Gradient({0, 2, 3}, {1, NoData, 4}));
 }
