@@ -177,8 +177,8 @@ TEST(TARCGISFileTools, BadGridFilesAreSeedsOfTheReaderFuzzTarget) {
   }
 }
 
-// Found by fuzzing: "ncols 0" with "nrows 2000000000" holds no cells, so the size check let it
-// through, and the reader then built two billion empty rows and axis points.
+// A grid without cells ("ncols 0" with "nrows 2000000000", say) is refused from its header,
+// through a stream that seeks and one that does not, before any row or axis point is built.
 TEST(TARCGISFileTools, LoadRefusesGridsWithoutCellsBeforeAllocating) {
   const std::string Tail = "xllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n";
   // cheap cases first: the loop stops at the first one that is not refused
@@ -200,8 +200,9 @@ TEST(TARCGISFileTools, LoadRefusesGridsWithoutCellsBeforeAllocating) {
   }
 }
 
-// Found by fuzzing: a 3 by 3 grid with cellsize 1.5e+308 read with an infinite northern edge;
-// its clipped copy got NaN and infinite corners, written as a file that could not be read.
+// A grid whose far edges pass the largest double (a 3 by 3 grid with cellsize 1.5e+308 would
+// have an infinite northern edge, and its clip NaN and infinite corners) is refused from its
+// header; extents that reach just up to the largest double are read.
 TEST(TARCGISFileTools, LoadRefusesGridWhoseExtentOverflows) {
   const struct {
     const char* ChrHeader;

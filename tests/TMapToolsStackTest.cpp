@@ -212,7 +212,8 @@ TEST(TMapTools, AverageIsTheQuotientOfSumAndDataCounts) {
   }
 }
 
-// Regression: a stack whose maps use another marker must not divide its no-data cells.
+// A stack whose maps use another marker keeps its no-data cells as they are: they are not
+// divided.
 TEST(TMapTools, AverageOfStackWithOwnNoDataValueKeepsItsNoDataCells) {
   const auto Stack = MakeStack({{{1, -1, 4}}, {{3, 7, -1}}}, -1.0);
   std::unique_ptr<TMap> PtrAverage(TMapTools::Average(Stack.Maps()));
