@@ -1,13 +1,12 @@
-// Every entry point with degenerate arguments: NaN and infinite coordinates and values, empty
-// stacks and vectors, mismatched maps, indices at and beyond every bound, maps without cells.
-// Each either gives its documented result or throws its documented message; the sanitizer
-// build runs these too.
+// Arguments that lie on no grid, given to every entry point: NaN and infinite coordinates,
+// values and cell sizes, and maps without cells or without axes. Each either gives its
+// documented result or throws its documented message; the sanitizer build runs these too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -24,28 +23,20 @@
 #include "TMapTools.h"
 #include "TPoint.h"
 #include "TPointTools.h"
-#include "TStringTools.h"
-#include "TVectorTools.h"
 
+using gridclip_test::BadOrdinates;
+using gridclip_test::ExpectCells;
+using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
 using gridclip_test::MakeStack;
+using gridclip_test::Max;
+using gridclip_test::NaN;
+using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double Max = std::numeric_limits<double>::max();
-
-// Indices at and beyond both ends of a range of `LngSize` (0 to LngSize - 1 valid).
-std::vector<long> BadIndices(long LngSize) {
-  return {-1, LngSize, LngSize + 1, LONG_MIN, LONG_MAX, INT_MIN, INT_MAX};
-}
-
-// Ordinates that lie on no grid.
-const double BadOrdinates[] = {NaN, Inf, -Inf, Max, -Max};
-
 // A 3 x 2 map at (0, 0) with cell size 1.
 std::unique_ptr<TMap> Map32(double DblNoData = -9999.0) {
   return MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}}, DblNoData);
@@ -63,6 +54,25 @@ template <typename TValue>
 std::unique_ptr<TValue> Own1(TValue* PtrValue) {
   return std::unique_ptr<TValue>(PtrValue);
 }
+
+// The values separated by blanks, every NaN written "nan" whatever its sign bit.
+std::string ValuesText(const std::vector<double>& VecValues) {
+  std::ostringstream Text;
+  for (double DblValue : VecValues) {
+    if (Text.tellp() > 0) Text << ' ';
+    if (std::isnan(DblValue)) {
+      Text << "nan";
+    } else {
+      Text << DblValue;
+    }
+  }
+  return Text.str();
+}
+
+// The text of a list of points, NaN included, for comparing lists that hold NaN.
+std::string PointsText(const std::vector<std::pair<double, double>>& VecPoints) {
+  return testing::PrintToString(VecPoints);
+}
 }  // namespace
 
 // ---- Points and axes ----
@@ -74,59 +84,6 @@ TEST(TPoint, DistanceWithNonFiniteCoordinates) {
   EXPECT_EQ(TPoint(Max, Max).Distance(&Origin), Inf);
   const TPoint FarAway(Inf, 0);
   EXPECT_TRUE(std::isnan(FarAway.Distance(&FarAway)));
-}
-
-TEST(TAxis, IndicesAtAndBeyondEveryBoundAreRefused) {
-  const auto PtrAxis = MakeAxis({0, 1, 2}, 'X');
-  TAxis Empty(1.0);
-  for (long LngIndex : BadIndices(3)) {
-    SCOPED_TRACE(LngIndex);
-    EXPECT_THROW_MSG(PtrAxis->GetPoint(LngIndex), "Index is out of range in TAxis::GetPoint");
-    auto PtrPoint = std::make_unique<TPoint>(9, 9);
-    EXPECT_THROW_MSG(PtrAxis->SetPoint(LngIndex, PtrPoint.get()),
-                     "Index is out of range in TAxis::SetPoint");
-    EXPECT_THROW_MSG(Own1(PtrAxis->GetSegment(LngIndex, 1)),
-                     "Start index is out of range in TAxis::GetSegment");
-    EXPECT_THROW_MSG(Own1(PtrAxis->GetSegment(0, LngIndex)),
-                     "End index is out of range in TAxis::GetSegment");
-  }
-  EXPECT_THROW_MSG(Own1(PtrAxis->GetSegment(2, 1)),
-                   "Start index is greater than end index in TAxis::GetSegment");
-  EXPECT_THROW_MSG(Empty.GetPoint(0), "Index is out of range in TAxis::GetPoint");
-  EXPECT_THROW_MSG(Own1(Empty.GetSegment(0, 0)),
-                   "Start index is out of range in TAxis::GetSegment");
-  EXPECT_EQ(Own1(Empty.Clone())->GetSize(), 0);
-  EXPECT_EQ(TAxis(1.0, -5).GetSize(), 0);
-}
-
-TEST(TAxis, GetIndexRefusesOrdinatesOffTheAxis) {
-  const auto PtrAxis = MakeAxis({0, 1, 2}, 'X');
-  const auto PtrDown = MakeAxis({2, 1, 0}, 'Y');
-  const auto PtrOne = MakeAxis({5}, 'X');
-  TAxis Empty(1.0);
-  for (double DblOrdinate : BadOrdinates) {
-    SCOPED_TRACE(DblOrdinate);
-    EXPECT_THROW_MSG(PtrAxis->GetIndex(DblOrdinate, 'X'),
-                     "Ordinate is out of range in TAxis::GetIndex");
-    EXPECT_THROW_MSG(PtrDown->GetIndex(DblOrdinate, 'Y'),
-                     "Ordinate is out of range in TAxis::GetIndex");
-    EXPECT_THROW_MSG(PtrOne->GetIndex(DblOrdinate, 'X'),
-                     "Ordinate is out of range in TAxis::GetIndex");
-    EXPECT_THROW_MSG(Empty.GetIndex(DblOrdinate, 'X'),
-                     "Ordinate is out of range in TAxis::GetIndex");
-    const TPoint Inside(1, 1);
-    const TPoint Outside(DblOrdinate, DblOrdinate);
-    EXPECT_THROW_MSG(Own1(PtrAxis->GetSegment(&Inside, &Outside, 'X')),
-                     "Ordinate is out of range in TAxis::GetIndex");
-  }
-  EXPECT_THROW_MSG(Empty.GetIndex(0, 'X'), "Ordinate is out of range in TAxis::GetIndex");
-  EXPECT_EQ(PtrOne->GetIndex(5, 'X'), 0);
-  // the ends of the range, and an axis reaching to infinity
-  EXPECT_EQ(PtrAxis->GetIndex(2, 'X'), 1);
-  EXPECT_EQ(PtrDown->GetIndex(2, 'Y'), 0);
-  const auto PtrToInfinity = MakeAxis({0, 1, Inf}, 'X');
-  EXPECT_EQ(PtrToInfinity->GetIndex(Inf, 'X'), 1);
-  EXPECT_EQ(PtrToInfinity->GetIndex(Max, 'X'), 1);
 }
 
 TEST(TAxis, GetIndexOnAnAxisHoldingNaNAnswersWithinTheAxis) {
@@ -158,41 +115,30 @@ TEST(TAxisTools, ConversionsOfEmptyAndNonFiniteAxes) {
   const auto PtrOneEdge = MakeAxis({3}, 'X');
   EXPECT_EQ(Own1(TAxisTools::IntervalsToPoints(PtrOneEdge.get(), 'X'))->GetSize(), 0);
   // NaN and infinite points and resolutions give NaN and infinite points, never a failure
-  for (double DblBad : {NaN, Inf, -Inf}) {
-    SCOPED_TRACE(DblBad);
-    const auto PtrCentres = MakeAxis({0, DblBad, 2}, 'Y', DblBad);
-    const auto PtrEdges = Own1(TAxisTools::PointsToIntervals(PtrCentres.get(), 'Y'));
-    EXPECT_EQ(PtrEdges->GetSize(), 4);
-    EXPECT_EQ(Own1(TAxisTools::IntervalsToPoints(PtrCentres.get(), 'Y'))->GetSize(), 2);
+  const struct {
+    double DblBad;  // the middle point and the resolution
+    const char* ChrEdges;
+    const char* ChrEdgeOthers;
+    const char* ChrCentres;
+  } Cases[] = {
+      // bad value, edges along Y, their X, centres from the points taken as edges
+      {NaN, "nan nan nan nan", "nan nan nan nan", "nan nan"},
+      {Inf, "-inf nan nan nan", "-inf -inf -inf -inf", "-inf nan"},
+      {-Inf, "inf nan nan nan", "inf inf inf inf", "-inf -inf"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.DblBad);
+    const auto PtrPoints = MakeAxis({0, Case.DblBad, 2}, 'Y', Case.DblBad);
+    const auto PtrEdges = Own1(TAxisTools::PointsToIntervals(PtrPoints.get(), 'Y'));
+    EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'Y')), Case.ChrEdges);
+    EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'X')), Case.ChrEdgeOthers);
+    const auto PtrCentres = Own1(TAxisTools::IntervalsToPoints(PtrPoints.get(), 'Y'));
+    EXPECT_EQ(ValuesText(Ordinates(*PtrCentres, 'Y')), Case.ChrCentres);
+    EXPECT_EQ(Ordinates(*PtrCentres, 'X'), (std::vector<double>{0, 0}));
   }
 }
 
 // ---- The map ----
-
-TEST(TMap, IndicesAtAndBeyondEveryBoundAreRefused) {
-  const auto PtrMap = Map32();
-  for (long LngBad : BadIndices(3)) {
-    SCOPED_TRACE(LngBad);
-    EXPECT_THROW_MSG(PtrMap->GetPointVal(LngBad, 0),
-                     "X-ordinate is out of range in TMap::GetPointVal");
-    EXPECT_THROW_MSG(PtrMap->GetCoordinates(LngBad, 0),
-                     "LngX is out of range for the X-axis in TMap::GetCoordinates");
-    EXPECT_THROW_MSG(Own1(PtrMap->GetPoint(LngBad, 0)),
-                     "LngX is out of range in TMap::GetPoint (long,long)");
-  }
-  for (long LngBad : BadIndices(2)) {
-    SCOPED_TRACE(LngBad);
-    EXPECT_THROW_MSG(PtrMap->GetPointVal(0, LngBad),
-                     "Y-ordinate is out of range in TMap::GetPointVal");
-    EXPECT_THROW_MSG(PtrMap->GetCoordinates(0, LngBad),
-                     "LngY is out of range for the Y-axis in TMap::GetCoordinates");
-    EXPECT_THROW_MSG(Own1(PtrMap->GetPoint(0, LngBad)),
-                     "LngY is out of range in TMap::GetPoint (long,long)");
-    EXPECT_THROW_MSG(PtrMap->GetRow(LngBad), "Index is out of bounds in TMap::GetRow");
-  }
-  // both bad: the column is named first
-  EXPECT_THROW_MSG(PtrMap->GetPointVal(-1, -1), "X-ordinate is out of range in TMap::GetPointVal");
-}
 
 TEST(TMap, MapsWithoutCellsRefuseEveryCell) {
   for (const auto& PtrMap : {NoRows(), NoColumns()}) {
@@ -203,7 +149,9 @@ TEST(TMap, MapsWithoutCellsRefuseEveryCell) {
     EXPECT_THROW_MSG(PtrMap->GetPointVal(&Corner), "LngX is out of range in TMap::GetPointVal");
     EXPECT_THROW_MSG(PtrMap->SetPoint(&Corner, 1), "LngX is out of range in TMap::GetPointVal");
     EXPECT_TRUE(PtrMap->GetPointValues({}).empty());
+    const auto Rows = PtrMap->MbrVecRows;
     PtrMap->InitValues(7);
+    EXPECT_EQ(PtrMap->MbrVecRows, Rows);
   }
   TMap Negative(1.0, -3, -2);
   EXPECT_TRUE(Negative.MbrVecRows.empty());
@@ -265,9 +213,21 @@ TEST(TMap, AxisSettersRefuseWrongLengthsIncludingEmpty) {
 // ---- Grid files ----
 
 TEST(TARCGISFileTools, MapsWithoutCellsAreWrittenButNotReadBack) {
-  for (const auto& PtrMap : {NoRows(), NoColumns()}) {
+  const std::string StgHeader =
+      "xllcorner        0\nyllcorner        0\ncellsize 1\nNODATA_value -9999\n";
+  const struct {
+    std::unique_ptr<TMap> PtrMap;
+    std::string StgText;
+  } Cases[] = {
+      // map, text written
+      {NoRows(), "ncols 0\nnrows 0\n" + StgHeader},
+      {NoColumns(), "ncols 0\nnrows 2\n" + StgHeader + "\n\n"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.StgText);
     std::ostringstream Stream;
-    TARCGISFileTools::WriteARCGISFile(PtrMap.get(), Stream);
+    TARCGISFileTools::WriteARCGISFile(Case.PtrMap.get(), Stream);
+    EXPECT_EQ(Stream.str(), Case.StgText);
     std::istringstream Back(Stream.str());
     EXPECT_THROW_MSG(Own1(TARCGISFileTools::LoadARCGISFile(Back)),
                      "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile");
@@ -275,26 +235,6 @@ TEST(TARCGISFileTools, MapsWithoutCellsAreWrittenButNotReadBack) {
   std::ostringstream Csv;
   TMapTools::WriteCSVFile(NoColumns().get(), Csv);
   EXPECT_EQ(Csv.str(), "");
-}
-
-TEST(TARCGISFileTools, StreamsThatHoldNothingGiveTheFirstTagMessage) {
-  std::istream NoBuffer(nullptr);
-  EXPECT_THROW_MSG(Own1(TARCGISFileTools::LoadARCGISFile(NoBuffer)),
-                   "File format error: expected to find ncols tag");
-  std::istringstream Spent("ncols 1 nrows 1");
-  std::string StgWord;
-  while (Spent >> StgWord) {
-  }
-  EXPECT_THROW_MSG(Own1(TARCGISFileTools::LoadARCGISFile(Spent)),
-                   "File format error: expected to find ncols tag");
-  EXPECT_THROW_MSG(TARCGISFileTools::LoadARCGISFile(std::string()), "Unable to open file ");
-  EXPECT_TRUE(TARCGISFileTools::LoadFileList({}).empty());
-  const auto PtrMap = Map32();
-  EXPECT_THROW_MSG(TARCGISFileTools::WriteFileList({PtrMap.get()}, {}),
-                   "Size of map list and filename list do not match in "
-                   "TARCGISFileTools::WriteFileList");
-  EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrMap.get(), std::string()),
-                   "Unable to open file ");
 }
 
 // ---- Clipping ----
@@ -333,15 +273,70 @@ TEST(TMapTools, ClippingWithNonFiniteCornersAndMapsWithoutCells) {
   }
 }
 
+// Cell sizes or corners that are not finite. A NaN cell size leaves the maps apart; a NaN or
+// infinite corner fails the lookup of the cut; an infinite cell size, or the largest one from
+// the lowest corner, covers the good map with one cell of the odd map, which is the odd map's
+// clip beside the whole good map. Inserting the odd map changes nothing.
 TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
-  // Cell sizes or corners that are not finite: the overlap test lets NaN pass, and the cut
-  // then fails on the lookup; neither result is set.
+  const char* const Apart = "Maps do not intersect in TMapTools::Intersection";
+  const char* const OffTheAxis = "Ordinate is out of range in TAxis::GetIndex";
+  const char* const Clipped = "<no error>";
   const auto PtrMap = Map32();
-  const std::unique_ptr<TMap> Odd[] = {
-      MakeGrid(0, 0, NaN, {{1, 2}}), MakeGrid(NaN, NaN, 1, {{1, 2}}), MakeGrid(Inf, 0, 1, {{1, 2}}),
-      MakeGrid(0, 0, Inf, {{1, 2}}), MakeGrid(-Max, -Max, Max, {{1, 2}, {3, 4}})};
-  for (const auto& PtrOdd : Odd) {
+  const TRows Cells = PtrMap->MbrVecRows;
+  const struct {
+    const char* ChrName;
+    std::unique_ptr<TMap> PtrOdd;
+    const char* ChrOddFirst;   // what the clip gives with the odd map first; null: see below
+    const char* ChrOddSecond;  // and with the odd map second
+    TRows OddClip;             // a clip's cells, cell size and edges
+    double DblOddCell;
+    std::vector<double> VecOddXEdges;
+    std::vector<double> VecOddYEdges;
+    const char* ChrInsert;  // inserting the odd map into the good map
+  } Cases[] = {
+      {"NaN cell size", MakeGrid(0, 0, NaN, {{1, 2}}), Apart, Apart, {}, 0, {}, {}, OffTheAxis},
+      {"NaN corners",
+       MakeGrid(NaN, NaN, 1, {{1, 2}}),
+       OffTheAxis,
+       nullptr,
+       {},
+       0,
+       {},
+       {},
+       OffTheAxis},
+      {"infinite western corner",
+       MakeGrid(Inf, 0, 1, {{1, 2}}),
+       OffTheAxis,
+       OffTheAxis,
+       {},
+       0,
+       {},
+       {},
+       OffTheAxis},
+      {"infinite cell size",
+       MakeGrid(0, 0, Inf, {{1, 2}}),
+       Clipped,
+       Clipped,
+       {{1}},
+       Inf,
+       {0, Inf},
+       {Inf, 0},
+       OffTheAxis},
+      {"largest cell size from the lowest corner",
+       MakeGrid(-Max, -Max, Max, {{1, 2}, {3, 4}}),
+       Clipped,
+       Clipped,
+       {{2}},
+       Max,
+       {0, Max},
+       {Max, 0},
+       "Insert map's NW corner is outside of the destination map in TMapTools::Insert"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    const auto& PtrOdd = Case.PtrOdd;
     for (bool BlnOddFirst : {true, false}) {
+      SCOPED_TRACE(BlnOddFirst ? "odd map first" : "odd map second");
       TMap* PtrResult1 = nullptr;
       TMap* PtrResult2 = nullptr;
       const std::string StgText = gridclip_test::ThrownText([&] {
@@ -353,38 +348,38 @@ TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
       });
       std::unique_ptr<TMap> PtrOwned1(PtrResult1);
       std::unique_ptr<TMap> PtrOwned2(PtrResult2);
-      EXPECT_TRUE(StgText == "Maps do not intersect in TMapTools::Intersection" ||
-                  StgText == "Ordinate is out of range in TAxis::GetIndex" ||
-                  StgText == "<no error>")
-          << StgText;
-      if (StgText != "<no error>" && PtrResult1 == nullptr) {
-        EXPECT_EQ(PtrResult2, nullptr);
+      const char* const ChrExpected = BlnOddFirst ? Case.ChrOddFirst : Case.ChrOddSecond;
+      if (ChrExpected == nullptr) {
+        // A map at NaN corners given second is cut at index 0 of its NaN axes: the outcome is
+        // held to the documented ones only.
+        EXPECT_TRUE(StgText == Apart || StgText == OffTheAxis || StgText == Clipped) << StgText;
+        continue;
       }
-      const std::string StgInsert =
-          gridclip_test::ThrownText([&] { TMapTools::Insert(PtrMap.get(), PtrOdd.get()); });
-      EXPECT_TRUE(StgInsert.find("TMapTools::Insert") != std::string::npos ||
-                  StgInsert == "Ordinate is out of range in TAxis::GetIndex")
-          << StgInsert;
+      EXPECT_EQ(StgText, ChrExpected);
+      if (StgText != Clipped) {
+        EXPECT_EQ(PtrResult2, nullptr);
+        continue;
+      }
+      const TMap* PtrOddClip = BlnOddFirst ? PtrOwned1.get() : PtrOwned2.get();
+      const TMap* PtrGoodClip = BlnOddFirst ? PtrOwned2.get() : PtrOwned1.get();
+      ASSERT_NE(PtrOddClip, nullptr);
+      ASSERT_NE(PtrGoodClip, nullptr);
+      ExpectCells(*PtrOddClip, Case.OddClip);
+      EXPECT_EQ(PtrOddClip->MbrDblResolution, Case.DblOddCell);
+      EXPECT_EQ(Ordinates(*PtrOddClip->MbrPtrXAxisInterval, 'X'), Case.VecOddXEdges);
+      EXPECT_EQ(Ordinates(*PtrOddClip->MbrPtrYAxisInterval, 'Y'), Case.VecOddYEdges);
+      gridclip_test::ExpectSameGrid(*PtrGoodClip, *PtrMap);
+      ExpectCells(*PtrGoodClip, Cells);
     }
+    EXPECT_THROW_MSG(TMapTools::Insert(PtrMap.get(), PtrOdd.get()), Case.ChrInsert);
+    ExpectCells(*PtrMap, Cells);
   }
 }
 
 // ---- Cell arithmetic and value rules ----
 
-TEST(TMapTools, ArithmeticOnMismatchedMapsAndNonFiniteValues) {
+TEST(TMapTools, ArithmeticOnNonFiniteValues) {
   const auto PtrMap = MakeGrid(0, 0, 1, {{1, NaN, Inf}, {-Inf, 0, -9999}});
-  const auto PtrOffGrid = MakeGrid(100, 100, 1, {{1, 2, 3}, {4, 5, 6}});
-  const auto PtrOneColumn = MakeGrid(0, 0, 1, {{1}, {2}});
-  EXPECT_THROW_MSG(Own1(TMapTools::Add(PtrMap.get(), PtrOffGrid.get())),
-                   "Ordinate is out of range in TAxis::GetIndex");
-  EXPECT_THROW_MSG(Own1(TMapTools::Multiply(PtrMap.get(), PtrOneColumn.get())),
-                   "Ordinate is out of range in TAxis::GetIndex");
-  EXPECT_THROW_MSG(Own1(TMapTools::Subtract(PtrMap.get(), PtrOneColumn.get())),
-                   "X dimensions do not match in TMapTools::Subtract");
-  const auto PtrCoarse = MakeGrid(0, 0, 2, {{1}});
-  EXPECT_THROW_MSG(Own1(TMapTools::Divide(PtrCoarse.get(), PtrMap.get())),
-                   "Divisor must be of equal of coarser resolution than the dividend in "
-                   "TMapTools::Divide");
   // NaN and infinities go through the arithmetic; the no-data cell keeps its marker
   const auto PtrSum = Own1(TMapTools::Add(PtrMap.get(), PtrMap.get()));
   EXPECT_TRUE(std::isnan(PtrSum->GetPointVal(1, 0)));
@@ -404,29 +399,15 @@ TEST(TMapTools, ArithmeticOnMismatchedMapsAndNonFiniteValues) {
     EXPECT_TRUE(std::isnan(DblExpected) ? std::isnan(PtrProduct->GetPointVal(0, 0))
                                         : PtrProduct->GetPointVal(0, 0) == DblExpected);
   }
-  const auto PtrRounded = Own1(TMapTools::RoundContents(PtrMap.get()));
-  EXPECT_TRUE(std::isnan(PtrRounded->GetPointVal(1, 0)));
-  EXPECT_EQ(PtrRounded->GetPointVal(2, 0), Inf);
-  EXPECT_EQ(PtrRounded->GetPointVal(0, 1), -Inf);
 }
 
 TEST(TMapTools, ValueRulesWithNonFiniteArguments) {
   const auto PtrMap = MakeGrid(0, 0, 1, {{1, NaN, Inf}, {-Inf, 0, -9999}});
-  const auto PtrNaNThreshold = Own1(TMapTools::Threshold(PtrMap.get(), NaN));
-  EXPECT_EQ(PtrNaNThreshold->MbrVecRows, (TRows{{0, 0, 0}, {0, 0, 0}}));
-  const auto PtrInfThreshold = Own1(TMapTools::Threshold(PtrMap.get(), Inf));
-  EXPECT_EQ(PtrInfThreshold->MbrVecRows, (TRows{{0, 0, Inf}, {0, 0, 0}}));
   const auto PtrReplaced = Own1(TMapTools::ThresholdReplace(PtrMap.get(), -Inf, 5));
   EXPECT_TRUE(std::isnan(PtrReplaced->GetPointVal(1, 0)));
   EXPECT_EQ(PtrReplaced->GetPointVal(0, 1), 5);
   const auto PtrMasked = Own1(TMapTools::Mask(PtrMap.get(), PtrMap.get(), NaN, 7));
   EXPECT_TRUE(std::isnan(PtrMasked->GetPointVal(1, 0)));
-  const auto PtrOneColumn = MakeGrid(0, 0, 1, {{1}, {2}});
-  const auto PtrOneRow = MakeGrid(0, 0, 1, {{1, 2, 3}});
-  EXPECT_THROW_MSG(Own1(TMapTools::Mask(PtrMap.get(), PtrOneColumn.get(), 0, 0)),
-                   "X dimensions do not match in TMapTools::Mask");
-  EXPECT_THROW_MSG(Own1(TMapTools::Mask(PtrMap.get(), PtrOneRow.get(), 0, 0)),
-                   "Y dimensions do not match in TMapTools::Mask");
   // (a std::map holds a NaN key only alone: it counts as equal to every other key)
   const auto PtrNaNKey = Own1(TMapTools::ReplaceValue(PtrMap.get(), {{NaN, 1}}, -1));
   EXPECT_EQ(PtrNaNKey->MbrVecRows, (TRows{{-1, -1, -1}, {-1, -1, -1}}));
@@ -439,76 +420,21 @@ TEST(TMapTools, ValueRulesWithNonFiniteArguments) {
   EXPECT_EQ(TMapTools::CountValues(PtrMap.get()).size(), 5u);
 }
 
-TEST(TMapTools, FillBlockRefusesIndicesAtAndBeyondEveryBound) {
+TEST(TMapTools, FillBlockWithNaNAndOnMapsWithoutCells) {
   const auto PtrMap = Map32();
-  const char* const North = "Northern ordinate is out of range in TMapTools::FillBlock";
-  const char* const South = "Southern ordinate is out of range in TMapTools::FillBlock";
-  const char* const West = "Western ordinate is out of range in TMapTools::FillBlock";
-  const char* const East = "Eastern ordinate is out of range in TMapTools::FillBlock";
-  const struct {
-    long LngNorth, LngSouth, LngWest, LngEast;
-    const char* ChrMessage;
-  } Cases[] = {
-      // north     south     west      east      message
-      {-1, 0, 0, 0, North},
-      {LONG_MIN, 0, 0, 0, North},
-      {0, 2, 0, 0, South},
-      {0, LONG_MAX, 0, 0, South},
-      {2, 2, 0, 0, North},
-      {0, 0, -1, 0, West},
-      {0, 0, LONG_MIN, 2, West},
-      {0, 0, 0, 3, East},
-      {0, 0, 0, LONG_MAX, East},
-      {1, 0, 0, 0, "Northern edge must be less than southern edge in TMapTools::FillBlock"},
-      {LONG_MAX, LONG_MIN, 0, 0,
-       "Northern edge must be less than southern edge in TMapTools::FillBlock"},
-      {0, 0, 2, 1, "Western edge must be less than eastern edge in TMapTools::FillBlock"},
-  };
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.ChrMessage);
-    EXPECT_THROW_MSG(TMapTools::FillBlock(PtrMap.get(), 9, Case.LngNorth, Case.LngSouth,
-                                          Case.LngWest, Case.LngEast),
-                     Case.ChrMessage);
-  }
-  EXPECT_EQ(PtrMap->MbrVecRows, (TRows{{1, 2, 3}, {4, 5, 6}}));
   TMapTools::FillBlock(PtrMap.get(), NaN, 0, 1, 0, 2);
-  EXPECT_TRUE(std::isnan(PtrMap->GetPointVal(2, 1)));
-  EXPECT_THROW_MSG(TMapTools::FillBlock(NoRows().get(), 9, 0, 0, 0, 0), North);
-  EXPECT_THROW_MSG(TMapTools::FillBlock(NoColumns().get(), 9, 0, 0, 0, 0), East);
+  ExpectCells(*PtrMap, {{NaN, NaN, NaN}, {NaN, NaN, NaN}});
+  EXPECT_THROW_MSG(TMapTools::FillBlock(NoRows().get(), 9, 0, 0, 0, 0),
+                   "Northern ordinate is out of range in TMapTools::FillBlock");
+  EXPECT_THROW_MSG(TMapTools::FillBlock(NoColumns().get(), 9, 0, 0, 0, 0),
+                   "Eastern ordinate is out of range in TMapTools::FillBlock");
 }
 
 // ---- Resampling ----
 
-TEST(TMapTools, ResamplingRefusesResolutionsAndFactorsOutOfRange) {
-  const auto PtrMap = Map32();
-  for (double DblBad : {0.0, -1.0, -Inf, NaN}) {
-    SCOPED_TRACE(DblBad);
-    EXPECT_THROW_MSG(Own1(TMapTools::Downscale(PtrMap.get(), DblBad)),
-                     "New resolution must be > 0.0 in TMapTools::Downscale");
-    EXPECT_THROW_MSG(Own1(TMapTools::BilinearInterpolate(PtrMap.get(), DblBad)),
-                     "New resolution cannot be <= 0.0 in TMapTools::BilinearInterpolate");
-  }
-  // coarser than the whole map: no column; finer than 32-bit counts allow
-  for (double DblCoarse : {4.0, 1e300, Inf}) {
-    SCOPED_TRACE(DblCoarse);
-    EXPECT_THROW_MSG(Own1(TMapTools::Downscale(PtrMap.get(), DblCoarse)),
-                     "Index is out of range in TAxis::GetPoint");
-    EXPECT_THROW_MSG(Own1(TMapTools::BilinearInterpolate(PtrMap.get(), DblCoarse)),
-                     "Index is out of range in TAxis::GetPoint");
-  }
-  for (double DblFine : {1e-9, std::numeric_limits<double>::denorm_min()}) {
-    EXPECT_THROW_MSG(Own1(TMapTools::Downscale(PtrMap.get(), DblFine)),
-                     "Result grid is too large in TMapTools::Downscale");
-    EXPECT_THROW_MSG(Own1(TMapTools::BilinearInterpolate(PtrMap.get(), DblFine)),
-                     "Result grid is too large in TMapTools::Downscale");
-  }
-  for (int IntBad : {0, -1, INT_MIN}) {
-    EXPECT_THROW_MSG(Own1(TMapTools::Subdivide(PtrMap.get(), IntBad)),
-                     "Subdivision factor must be > 0 in TMapTools::Subdivide");
-  }
-  EXPECT_THROW_MSG(Own1(TMapTools::Subdivide(PtrMap.get(), INT_MAX)),
-                   "Result grid is too large in TMapTools::Subdivide");
+TEST(TMapTools, ResamplingMapsWithoutCells) {
   for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
+    SCOPED_TRACE(PtrEmpty->MbrLngYDim);
     EXPECT_THROW_MSG(Own1(TMapTools::Downscale(PtrEmpty.get(), 0.5)),
                      "Index is out of range in TAxis::GetPoint");
     EXPECT_THROW_MSG(Own1(TMapTools::BilinearInterpolate(PtrEmpty.get(), 0.5)),
@@ -519,33 +445,20 @@ TEST(TMapTools, ResamplingRefusesResolutionsAndFactorsOutOfRange) {
   }
 }
 
-TEST(TMapTools, ResamplingMapsWithNonFiniteValuesAndGeometry) {
+TEST(TMapTools, ResamplingMapsWithNonFiniteValues) {
+  const double M = -9999;
   const auto PtrValues = MakeGrid(0, 0, 1, {{NaN, Inf, 1, 2}, {3, -Inf, 4, 5}, {6, 7, 8, 9}});
   const auto PtrSampled = Own1(TMapTools::BilinearInterpolate(PtrValues.get(), 0.5));
-  EXPECT_EQ(PtrSampled->MbrLngXDim, 8);
+  const std::vector<double> Unsampled(8, M);
+  const std::vector<double> Sampled{M, M, -Inf, -Inf, -Inf, NaN, M, M};
+  ExpectCells(*PtrSampled, {Unsampled, Unsampled, Sampled, Sampled, Unsampled, Unsampled});
   const auto PtrSplit = Own1(TMapTools::Subdivide(PtrValues.get(), 2));
-  EXPECT_TRUE(std::isnan(PtrSplit->GetPointVal(1, 1)));
-  // geometry the running sums cannot hold: a result, or one of the documented messages
-  const std::unique_ptr<TMap> Odd[] = {
-      MakeGrid(0, 0, NaN, {{1, 2}, {3, 4}}), MakeGrid(NaN, 0, 1, {{1, 2}, {3, 4}}),
-      MakeGrid(Inf, Inf, 1, {{1, 2}, {3, 4}}), MakeGrid(1e300, 1e300, 1, {{1, 2, 3}, {4, 5, 6}}),
-      MakeGrid(-Max, -Max, Max, {{1, 2}, {3, 4}})};
-  for (const auto& PtrOdd : Odd) {
-    for (double DblResolution : {0.5, 1.0, 3.0}) {
-      SCOPED_TRACE(DblResolution);
-      const std::string StgText = gridclip_test::ThrownText(
-          [&] { Own1(TMapTools::BilinearInterpolate(PtrOdd.get(), DblResolution)); });
-      EXPECT_TRUE(StgText == "<no error>" ||
-                  StgText.find("TMapTools::BilinearInterpolate") != std::string::npos ||
-                  StgText.find("TMapTools::Downscale") != std::string::npos ||
-                  StgText == "Ordinate is out of range in TAxis::GetIndex" ||
-                  StgText == "Index is out of range in TAxis::GetPoint")
-          << StgText;
-    }
-    const std::string StgSplit =
-        gridclip_test::ThrownText([&] { Own1(TMapTools::Subdivide(PtrOdd.get(), 2)); });
-    EXPECT_EQ(StgSplit, "<no error>");
-  }
+  ExpectCells(*PtrSplit, {{NaN, NaN, Inf, Inf, 1, 1, 2, 2},
+                          {NaN, NaN, Inf, Inf, 1, 1, 2, 2},
+                          {3, 3, -Inf, -Inf, 4, 4, 5, 5},
+                          {3, 3, -Inf, -Inf, 4, 4, 5, 5},
+                          {6, 6, 7, 7, 8, 8, 9, 9},
+                          {6, 6, 7, 7, 8, 8, 9, 9}});
   EXPECT_TRUE(std::isnan(TMapTools::BilinearInterpolate(1, 2, 3, 4, 0.5, 0, 0, 0.5, 0, 1)));
   EXPECT_TRUE(std::isnan(TMapTools::BilinearInterpolate(1, 2, 3, 4, NaN, 0, 1, 0.5, 0, 1)));
   TMapPoint P1(0, 0), P2(1, 0), P3(0, 1), P4(1, 1), P5(Inf, 0.5);
@@ -553,9 +466,93 @@ TEST(TMapTools, ResamplingMapsWithNonFiniteValuesAndGeometry) {
   EXPECT_TRUE(std::isnan(P5.MbrDblValue));
 }
 
+// Geometry the running sums cannot hold: each new cell size of 0.5, 1 and 3 gives one of the
+// documented messages or a grid of the source's markers with the samples it could take; the
+// split copies the cells whatever the geometry.
+TEST(TMapTools, ResamplingMapsWithNonFiniteGeometry) {
+  const double M = -9999;
+  const char* const TooLarge = "Result grid is too large in TMapTools::Downscale";
+  const char* const NoColumn = "Index is out of range in TAxis::GetPoint";
+  const char* const OffTheSource = "LngGetX2 is out of range in TMapTools::BilinearInterpolate";
+  const TRows Split22{{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
+  struct TOutcome {
+    const char* ChrMessage;  // null: a result with these cells
+    TRows Cells;
+  };
+  const struct {
+    const char* ChrName;
+    std::unique_ptr<TMap> PtrOdd;
+    TOutcome Half, One, Three;  // new cell sizes 0.5, 1 and 3
+    TRows Split;                // Subdivide by 2: cells and cell size
+    double DblSplitCell;
+  } Cases[] = {
+      {"NaN cell size",
+       MakeGrid(0, 0, NaN, {{1, 2}, {3, 4}}),
+       {TooLarge, {}},
+       {TooLarge, {}},
+       {TooLarge, {}},
+       Split22,
+       NaN},
+      {"NaN western corner",
+       MakeGrid(NaN, 0, 1, {{1, 2}, {3, 4}}),
+       {nullptr, TRows(4, std::vector<double>(4, M))},
+       {nullptr, {{M, M}, {M, M}}},
+       {NoColumn, {}},
+       Split22,
+       0.5},
+      {"infinite corners",
+       MakeGrid(Inf, Inf, 1, {{1, 2}, {3, 4}}),
+       {OffTheSource, {}},
+       {OffTheSource, {}},
+       {NoColumn, {}},
+       Split22,
+       0.5},
+      {"corners at 1e300, where cells of 1 vanish",
+       MakeGrid(1e300, 1e300, 1, {{1, 2, 3}, {4, 5, 6}}),
+       {nullptr,
+        {{M, M, M, M, M, M}, {M, M, M, M, M, M}, {M, M, M, M, M, M}, {M, M, M, M, M, NaN}}},
+       {nullptr, {{M, M, M}, {M, M, NaN}}},
+       {NoColumn, {}},
+       {{1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {4, 4, 5, 5, 6, 6}, {4, 4, 5, 5, 6, 6}},
+       0.5},
+      {"largest cell size from the lowest corner",
+       MakeGrid(-Max, -Max, Max, {{1, 2}, {3, 4}}),
+       {TooLarge, {}},
+       {TooLarge, {}},
+       {TooLarge, {}},
+       Split22,
+       Max / 2},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    const std::pair<double, const TOutcome*> Outcomes[] = {
+        {0.5, &Case.Half}, {1.0, &Case.One}, {3.0, &Case.Three}};
+    for (const auto& [DblResolution, PtrOutcome] : Outcomes) {
+      SCOPED_TRACE(DblResolution);
+      std::unique_ptr<TMap> PtrResult;
+      const std::string StgText = gridclip_test::ThrownText([&] {
+        PtrResult.reset(TMapTools::BilinearInterpolate(Case.PtrOdd.get(), DblResolution));
+      });
+      if (PtrOutcome->ChrMessage != nullptr) {
+        EXPECT_EQ(StgText, PtrOutcome->ChrMessage);
+        continue;
+      }
+      ASSERT_EQ(StgText, "<no error>");
+      ExpectCells(*PtrResult, PtrOutcome->Cells);
+    }
+    const auto PtrSplit = Own1(TMapTools::Subdivide(Case.PtrOdd.get(), 2));
+    ExpectCells(*PtrSplit, Case.Split);
+    if (std::isnan(Case.DblSplitCell)) {
+      EXPECT_TRUE(std::isnan(PtrSplit->MbrDblResolution));
+    } else {
+      EXPECT_EQ(PtrSplit->MbrDblResolution, Case.DblSplitCell);
+    }
+  }
+}
+
 // ---- Queries ----
 
-TEST(TMapTools, BlockQueriesOnEmptyMapsAndExtremeIndices) {
+TEST(TMapTools, FindPatchExtentOfNaNAndOnMapsWithoutCells) {
   const auto PtrMap = MakeGrid(0, 0, 1, {{NaN, 1, 2}, {3, 4, 5}});
   long LngNorth = 9, LngSouth = 9, LngWest = 9, LngEast = 9;
   TMapTools::FindPatchExtent(PtrMap.get(), NaN, LngNorth, LngSouth, LngWest, LngEast);
@@ -567,52 +564,11 @@ TEST(TMapTools, BlockQueriesOnEmptyMapsAndExtremeIndices) {
     EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
               std::vector<long>({0, 0, 0, 0}));
   }
-  // indices far outside, widened by nothing or by everything: clipped to the map
-  for (long LngN : {0L, 1L, LONG_MAX}) {
-    SCOPED_TRACE(LngN);
-    LngNorth = LONG_MIN;
-    LngSouth = LONG_MAX;
-    LngWest = LONG_MIN;
-    LngEast = LONG_MAX;
-    TMapTools::BufferIndices(PtrMap.get(), LngN, LngNorth, LngSouth, LngWest, LngEast);
-    EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
-              std::vector<long>({0, 1, 0, 2}));
-    LngNorth = LngSouth = 1;
-    LngWest = LngEast = 1;
-    TMapTools::BufferIndices(PtrMap.get(), LngN, LngNorth, LngSouth, LngWest, LngEast);
-    EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
-              LngN == 0 ? std::vector<long>({1, 1, 1, 1}) : std::vector<long>({0, 1, 0, 2}));
-  }
 }
 
-// A negative width once moved the edges past each other and out of the map, and overflowed
-// for LONG_MIN; it now widens by nothing.
-TEST(TMapTools, BufferIndicesWithNegativeWidthKeepsTheBlockInsideTheMap) {
-  const auto PtrMap = Map32();
-  for (long LngN : {-1L, -5L, LONG_MIN}) {
-    SCOPED_TRACE(LngN);
-    long LngNorth = 1, LngSouth = 1, LngWest = 1, LngEast = 1;
-    TMapTools::BufferIndices(PtrMap.get(), LngN, LngNorth, LngSouth, LngWest, LngEast);
-    EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
-              std::vector<long>({1, 1, 1, 1}));
-    // edges beyond the far side of the map are moved by the width only: here not at all
-    LngNorth = LngWest = LONG_MAX;
-    LngSouth = LngEast = LONG_MIN;
-    TMapTools::BufferIndices(PtrMap.get(), LngN, LngNorth, LngSouth, LngWest, LngEast);
-    EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
-              std::vector<long>({LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN}));
-  }
-}
-
-TEST(TMapTools, GetValuesOverlayOnMismatchedEmptyAndNaNZones) {
+TEST(TMapTools, GetValuesOverlayOfNaNZonesAndMapsWithoutCells) {
   const auto PtrZones = MakeGrid(0, 0, 1, {{NaN, 1}, {1, NaN}});
   const auto PtrValues = MakeGrid(0, 0, 1, {{10, 11}, {12, 13}});
-  const auto PtrOneColumn = MakeGrid(0, 0, 1, {{1}, {2}});
-  const auto PtrOneRow = MakeGrid(0, 0, 1, {{1, 2}});
-  EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrValues.get(), PtrOneColumn.get(), {}),
-                   "Map X-dimensions do not match");
-  EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrValues.get(), PtrOneRow.get(), {}),
-                   "Map Y-Dimensions do not match");
   const auto MapZones = TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {NaN});
   EXPECT_EQ(MapZones, (std::map<double, std::vector<double>>{{1, {12, 11}}}));
   EXPECT_TRUE(TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {1}).empty());
@@ -620,90 +576,23 @@ TEST(TMapTools, GetValuesOverlayOnMismatchedEmptyAndNaNZones) {
   EXPECT_TRUE(TMapTools::GetValuesOverlay(NoColumns().get(), NoColumns().get(), {}).empty());
 }
 
-// ---- Stacks ----
-
-TEST(TMapTools, StackStatisticsOnEmptyShortAndMismatchedStacks) {
-  const char* const SumCount = "Must have more than 2 maps to sum in TMapTools::Sum";
-  const auto Stack = MakeStack({{{1, NaN}, {Inf, -9999}}, {{2, 3}, {4, 5}}, {{6, 7}, {8, 9}}});
-  const auto PtrWide = MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}});
-  const auto PtrTall = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}, {5, 6}});
-  EXPECT_THROW_MSG(Own1(TMapTools::Sum({})), SumCount);
-  EXPECT_THROW_MSG(Own1(TMapTools::Sum({&Stack[0]})), SumCount);
-  EXPECT_THROW_MSG(Own1(TMapTools::Average({})), SumCount);
-  EXPECT_THROW_MSG(Own1(TMapTools::DataCounts({})),
-                   "Must have at least 1 map in TMapTools::DataCounts");
-  EXPECT_THROW_MSG(Own1(TMapTools::Sum({&Stack[0], PtrWide.get()})),
-                   "X-dimension of maps are inconsistent in TMapTools::Sum");
-  EXPECT_THROW_MSG(Own1(TMapTools::Sum({&Stack[0], PtrTall.get()})),
-                   "Y-dimension of maps are inconsistent in TMapTools::Sum");
-  EXPECT_THROW_MSG(Own1(TMapTools::DataCounts({&Stack[0], PtrWide.get()})),
-                   "X-dimension of maps are inconsistent in TMapTools::DataCounts");
-  EXPECT_THROW_MSG(Own1(TMapTools::DataCounts({&Stack[0], PtrTall.get()})),
-                   "Y-dimension of maps are inconsistent in TMapTools::DataCounts");
-  // windows of every size, on an empty stack and on three maps
-  for (int IntWindow : {INT_MIN, -1, 0, 1}) {
-    SCOPED_TRACE(IntWindow);
-    EXPECT_THROW_MSG(Own(TMapTools::MovingAverage(Stack.Maps(), IntWindow)), SumCount);
-  }
-  for (int IntWindow : {4, INT_MAX})
-    EXPECT_TRUE(TMapTools::MovingAverage(Stack.Maps(), IntWindow).empty());
-  EXPECT_THROW_MSG(Own(TMapTools::MovingAverage({}, 0)), SumCount);
-  EXPECT_TRUE(TMapTools::MovingAverage({}, 1).empty());
-  EXPECT_EQ(Own(TMapTools::MovingAverage(Stack.Maps(), 3)).size(), 1u);
-  EXPECT_TRUE(TMapTools::Threshold(std::vector<TMap*>{}, NaN).empty());
-  // NaN and infinities are summed as numbers; the no-data cell stays no-data
-  const auto PtrSum = Own1(TMapTools::Sum(Stack.Maps()));
-  EXPECT_TRUE(std::isnan(PtrSum->GetPointVal(1, 0)));
-  EXPECT_EQ(PtrSum->GetPointVal(0, 1), Inf);
-  EXPECT_EQ(PtrSum->GetPointVal(1, 1), -9999);
-}
-
-TEST(TMapTools, SeriesQueriesRefuseIndicesAtAndBeyondEveryBound) {
-  const auto Stack = MakeStack({{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}, {{9, 0}, {0, 0}}});
-  const char* const Start = "Start map number is out of range in TMapTools::GetValuesVector";
-  const char* const End = "End map number is out of range in TMapTools::GetValuesVector";
-  for (int IntBad : {-1, 3, 4, INT_MIN, INT_MAX}) {
-    SCOPED_TRACE(IntBad);
-    EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), 0, 0, IntBad, 1), Start);
-    EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), 0, 0, 0, IntBad), End);
-  }
-  EXPECT_THROW_MSG(TMapTools::GetValuesVector({}, 0, 0, 0, 0), Start);
-  EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), 0, 0, 1, 1),
-                   "Stat map number must be less than end map number");
-  EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), 0, 0, 2, 1),
-                   "Stat map number must be less than end map number");
-  for (long LngBad : BadIndices(2)) {
-    SCOPED_TRACE(LngBad);
-    EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), LngBad, 0, 0, 2),
-                     "X-ordinate is out of range in TMap::GetPointVal");
-    EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), 0, LngBad, 0, 2),
-                     "Y-ordinate is out of range in TMap::GetPointVal");
-    EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(&Stack[0], LngBad, 0),
-                     "X-ordinate is out of range in TMapTools::FindNonzeroNeighbourVal");
-    EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(&Stack[0], 0, LngBad),
-                     "Y-ordinate is out of range in TMapTools::FindNonzeroNeighbourVal");
-  }
+TEST(TMapTools, FindNonzeroNeighbourValOnAMapWithoutCells) {
   EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(NoRows().get(), 0, 0),
                    "X-ordinate is out of range in TMapTools::FindNonzeroNeighbourVal");
-  EXPECT_EQ(TMapTools::FindNonzeroNeighbourVal(&Stack[2], 1, 1), 9);
 }
 
-TEST(TMapTools, ValueGradientsRefuseWindowsOutOfRange) {
+// ---- Stacks ----
+
+TEST(TMapTools, StackSumsOfNonFiniteValues) {
+  // NaN and infinities are summed as numbers; the no-data cell stays no-data
+  const auto Stack = MakeStack({{{1, NaN}, {Inf, -9999}}, {{2, 3}, {4, 5}}, {{6, 7}, {8, 9}}});
+  const auto PtrSum = Own1(TMapTools::Sum(Stack.Maps()));
+  ExpectCells(*PtrSum, {{9, NaN}, {Inf, -9999}});
+  EXPECT_TRUE(TMapTools::Threshold(std::vector<TMap*>{}, NaN).empty());
+}
+
+TEST(TMapTools, ValueGradientsOfNonFiniteValues) {
   const auto Stack = MakeStack({{{1, NaN}}, {{2, Inf}}, {{3, 1}}});
-  for (int IntBad : {0, -1, INT_MIN}) {
-    EXPECT_THROW_MSG(Own(TMapTools::ValueGradients(Stack.Maps(), IntBad)),
-                     "Window size must be > 0 in TMapTools::ValueGradients");
-  }
-  for (int IntBad : {4, INT_MAX}) {
-    EXPECT_THROW_MSG(Own(TMapTools::ValueGradients(Stack.Maps(), IntBad)),
-                     "Window size must be < number of maps in TMapTools::ValueGradients");
-  }
-  EXPECT_THROW_MSG(Own(TMapTools::ValueGradients({}, 1)),
-                   "Window size must be < number of maps in TMapTools::ValueGradients");
-  EXPECT_TRUE(TMapTools::ValueGradients(Stack.Maps(), 3).empty());
-  const auto PtrOther = MakeGrid(0, 0, 1, {{1}, {2}});
-  EXPECT_THROW_MSG(Own(TMapTools::ValueGradients({&Stack[0], PtrOther.get()}, 1)),
-                   "Map dimensions do not match in TMapTools::ValueGradients");
   const auto VecSlopes = Own(TMapTools::ValueGradients(Stack.Maps(), 2));
   ASSERT_EQ(VecSlopes.size(), 1u);
   EXPECT_EQ(VecSlopes[0]->GetPointVal(0, 0), 1);
@@ -722,9 +611,6 @@ TEST(TMapTools, SamplingMapsWithoutCellsAndPointsOffTheMap) {
   EXPECT_TRUE(TMapTools::GetFirstValues(std::vector<TMap*>{}, {}).empty());
   EXPECT_TRUE(TMapTools::FetchMapValues(PtrMap.get(), {}).empty());
   EXPECT_TRUE(TMapTools::FetchMapValues(std::vector<TMap*>{}, {}).empty());
-  EXPECT_THROW_MSG(TMapTools::FetchMapValues(std::vector<TMap*>{PtrMap.get()}, {}),
-                   "Number of point lists is less than number of maps in "
-                   "TMapTools::FetchMapValues");
   for (double DblBad : BadOrdinates) {
     TMapPoint Bad(DblBad, 0.5);
     EXPECT_THROW_MSG(TMapTools::FetchMapValues(PtrMap.get(), {{1.0, &Bad}}),
@@ -734,127 +620,47 @@ TEST(TMapTools, SamplingMapsWithoutCellsAndPointsOffTheMap) {
   EXPECT_TRUE(MapPoints.empty());
   std::vector<std::map<double, TMapPoint*>> VecNone;
   TMapTools::DeletePoints(VecNone);
+  EXPECT_TRUE(VecNone.empty());
 }
 
-// ---- Geometry, vectors and strings ----
+// ---- Geometry ----
 
-TEST(TPointTools, NonFiniteAndEmptyArguments) {
+TEST(TPointTools, NonFiniteArguments) {
   const TPoint A(NaN, 1);
-  const TPoint B(2, NaN);
-  const auto PtrMax = Own1(TPointTools::Max(&A, &B));
-  EXPECT_TRUE(std::isnan(PtrMax->MbrDblX));  // a's value kept on NaN
-  EXPECT_EQ(PtrMax->MbrDblY, 1);
-  const auto PtrMin = Own1(TPointTools::Min(&B, &A));
-  EXPECT_EQ(PtrMin->MbrDblX, 2);
-  const auto PtrCentre = Own1(TPointTools::FindCentroid({}));
-  EXPECT_TRUE(std::isnan(PtrCentre->MbrDblX) && std::isnan(PtrCentre->MbrDblY));
   const TPoint Origin(0, 0);
-  EXPECT_EQ(TPointTools::Theta(&Origin, &Origin), 0);
   EXPECT_TRUE(std::isnan(TPointTools::Theta(&A, &Origin)));
   const TPoint Far(Inf, Inf);
   EXPECT_TRUE(std::isnan(TPointTools::Heron(&Origin, &Far, &A)));
-  EXPECT_EQ(TPointTools::FindConvexPolygonArea({}), 0);
-  TPoint Single(3, 4);
-  EXPECT_EQ(TPointTools::FindConvexPolygonArea({&Single}), 0);
-  EXPECT_TRUE(TPointTools::FindConvexHull({}).empty());
-  // points with NaN or infinite coordinates: a bounded result of copies, nothing leaked
+}
+
+// Points with NaN or infinite coordinates are compared as numbers (a NaN equals nothing, not
+// even itself): the hull is a list of copies of listed points, and the area of each list NaN.
+TEST(TPointTools, ConvexHullsOfNonFinitePoints) {
   TPoint P1(0, 0), P2(1, 0), P3(NaN, 1), P4(Inf, 2), P5(0, -Inf), P6(1, 1);
-  const std::vector<std::vector<TPoint*>> Lists = {
-      {&P3}, {&P3, &P3}, {&P1, &P3, &P2}, {&P1, &P2, &P4, &P6}, {&P5, &P1, &P4, &P3, &P6}};
-  for (const auto& VecPoints : Lists) {
-    std::vector<std::unique_ptr<TPoint>> VecHull;
-    for (TPoint* PtrPoint : TPointTools::FindConvexHull(VecPoints)) VecHull.emplace_back(PtrPoint);
-    EXPECT_GE(VecHull.size(), 1u);
-    EXPECT_LE(VecHull.size(), VecPoints.size());
-    TPointTools::FindConvexPolygonArea(VecPoints);
-  }
-}
-
-TEST(TVectorTools, EmptyMismatchedAndNonFiniteVectors) {
-  EXPECT_EQ(TVectorTools::SumVector({}), 0);
-  EXPECT_TRUE(std::isnan(TVectorTools::VectorMean({})));
-  EXPECT_TRUE(std::isnan(TVectorTools::VectorWeightedMean({}, {})));
-  EXPECT_TRUE(std::isnan(TVectorTools::VectorWeightedMean({1, 2}, {1, -1})) ||
-              std::isinf(TVectorTools::VectorWeightedMean({1, 2}, {1, -1})));
-  EXPECT_THROW_MSG(TVectorTools::VectorWeightedMean({1}, {}),
-                   "Length of value and weight vectors do not match in "
-                   "TVectorTools::WeightedMean");
-  EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{NaN}, NaN));
-  EXPECT_FALSE(TVectorTools::HasValue(std::vector<int>{}, 0));
-  EXPECT_EQ(TVectorTools::StringToInt({"", "x", "-"}), (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ(TVectorTools::StringToDouble({"", "1e999"}), (std::vector<double>{0, Inf}));
-  EXPECT_THROW_MSG(TVectorTools::VectorProduct({1}, {}),
-                   "Length of vectors does not match in TVectorTools::VectorProduct");
-  EXPECT_THROW_MSG(TVectorTools::Gradient({1, 2}, {1}),
-                   "Length of vectors does not match in TVectorTools::VectorProduct");
-  EXPECT_TRUE(std::isnan(TVectorTools::Gradient({}, {})));
-  EXPECT_TRUE(std::isnan(TVectorTools::Gradient({1, 1}, {1, 2})) ||
-              std::isinf(TVectorTools::Gradient({1, 1}, {1, 2})));
-}
-
-TEST(TVectorTools, VectorSeriesWithDegenerateBoundsAndSteps) {
-  const char* const StepNotPositive = "Step must be greater than 0 in TVectorTools::VectorSeries";
-  const char* const StepLost = "Step is too small to advance in TVectorTools::VectorSeries";
-  EXPECT_TRUE(TVectorTools::VectorSeries(NaN, 1, 1).empty());
-  EXPECT_TRUE(TVectorTools::VectorSeries(0, NaN, 1).empty());
-  EXPECT_TRUE(TVectorTools::VectorSeries(1, 0, NaN).empty());
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(Inf, Inf, 1),
-                   "Step is too small to advance in TVectorTools::VectorSeries");
-  for (double DblStep : {0.0, -1.0, NaN, -Inf}) {
-    EXPECT_THROW_MSG(TVectorTools::VectorSeries(0, 1, DblStep), StepNotPositive);
-  }
-  EXPECT_EQ(TVectorTools::VectorSeries(0, 1, Inf), (std::vector<double>{0}));
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(-Inf, 0, 1), StepLost);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 2, 1e-300), StepLost);
-  // a series without end gives the message at once instead of filling memory first
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(0, Inf, 1), StepLost);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(0, Inf, Max), StepLost);
-}
-
-TEST(TVectorTools, VectorSeriesTooLongForMemoryFailsAtOnce) {
-  // The documented end would come only after more values than memory holds.
-  for (const double DblStep : {1e-300, 1.0, 5e-324}) {
-    SCOPED_TRACE(DblStep);
-    bool BlnRefused = false;
-    try {
-      TVectorTools::VectorSeries(0, 1e300, DblStep);
-    } catch (const std::length_error&) {
-      BlnRefused = true;
-    } catch (const std::bad_alloc&) {
-      BlnRefused = true;
+  using TCoords = std::vector<std::pair<double, double>>;
+  const struct {
+    std::vector<TPoint*> VecPoints;
+    TCoords Hull;
+  } Cases[] = {
+      // points, hull
+      {{&P3}, {{NaN, 1}}},
+      {{&P3, &P3}, {{NaN, 1}, {NaN, 1}}},
+      {{&P1, &P3, &P2}, {{0, 0}, {1, 0}, {NaN, 1}}},
+      {{&P1, &P2, &P4, &P6}, {{0, 0}, {Inf, 2}}},
+      {{&P5, &P1, &P4, &P3, &P6}, {{0, -Inf}, {1, 1}, {NaN, 1}, {Inf, 2}, {0, 0}}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(PointsText(Case.Hull));
+    TCoords Hull;
+    for (TPoint* PtrPoint : TPointTools::FindConvexHull(Case.VecPoints)) {
+      const std::unique_ptr<TPoint> PtrOwned(PtrPoint);
+      EXPECT_TRUE(std::find(Case.VecPoints.begin(), Case.VecPoints.end(), PtrPoint) ==
+                  Case.VecPoints.end());
+      Hull.emplace_back(PtrPoint->MbrDblX, PtrPoint->MbrDblY);
     }
-    EXPECT_TRUE(BlnRefused);
+    EXPECT_EQ(PointsText(Hull), PointsText(Case.Hull));
+    EXPECT_TRUE(std::isnan(TPointTools::FindConvexPolygonArea(Case.VecPoints)));
   }
-}
-
-TEST(TStringTools, EmptyAndExtremeArguments) {
-  EXPECT_THROW_MSG(TStringTools::StgToBool(""),
-                   "Invalid boolean string in TStringTools::HasSubstring");
-  EXPECT_THROW_MSG(TStringTools::StgToBool(std::string(1, '\0')),
-                   "Invalid boolean string in TStringTools::HasSubstring");
-  EXPECT_TRUE(TStringTools::HasSubstring("", ""));
-  EXPECT_FALSE(TStringTools::HasSubstring("", "a"));
-  std::string StgText;
-  TStringTools::ToUpper(StgText);
-  TStringTools::Trim(StgText);
-  EXPECT_EQ(StgText, "");
-  std::string StgBytes = "\xff\x80 a\0b";
-  TStringTools::ToUpper(StgBytes);
-  EXPECT_EQ(StgBytes, "\xff\x80 A");
-  EXPECT_EQ(TStringTools::FindAndReplace("", "", "x"), "");
-  EXPECT_EQ(TStringTools::FindAndReplace("aaa", "a", ""), "");
-  EXPECT_EQ(TStringTools::ToString(LONG_MIN), std::to_string(LONG_MIN));
-  EXPECT_EQ(TStringTools::ToString(INT_MIN), std::to_string(INT_MIN));
-  EXPECT_EQ(TStringTools::ToString(NaN), "nan");
-  EXPECT_EQ(TStringTools::ToString(-Inf), "-inf");
-  EXPECT_EQ(TStringTools::ToString(Max), "1.79769e+308");
-  std::vector<std::string> VecTokens{"stale"};
-  TStringTools::Tokenize("", VecTokens, " ");
-  EXPECT_TRUE(VecTokens.empty());
-  TStringTools::Tokenize("   ", VecTokens, " ");
-  EXPECT_TRUE(VecTokens.empty());
-  TStringTools::Tokenize("a b", VecTokens, "");
-  EXPECT_EQ(VecTokens, (std::vector<std::string>{"a b"}));
 }
 
 // ---- Maps without cells given to the operations that build maps ----
@@ -964,52 +770,4 @@ TEST(TMapTools, OperationsOnMapsWithoutAxesGiveTheAxisMessage) {
   std::ostringstream Stream;
   EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrBare, Stream), NoAxes);
   EXPECT_EQ(Stream.str(), "");
-}
-
-// Widths up to LONG_MAX, on maps of every size down to none (and a negative count), move
-// every index without overflow and keep it within the map on the side it moves toward.
-TEST(TMapTools, BufferIndicesWithTheWidestWidthsNeverOverflow) {
-  const struct {
-    long LngColumns;
-    long LngRows;
-    std::vector<long> VecExpected;  // north, south, west, east from (LONG_MIN, LONG_MAX) x 2
-  } Cases[] = {
-      {3, 2, {0, 1, 0, 2}},
-      {0, 0, {0, -1, 0, -1}},
-      {-5, LONG_MIN, {0, -1, 0, -1}},
-  };
-  for (const auto& Case : Cases) {
-    TMap Sized(1.0);
-    Sized.MbrLngXDim = Case.LngColumns;
-    Sized.MbrLngYDim = Case.LngRows;
-    for (long LngN : {LONG_MAX, LONG_MAX - 1, LONG_MAX / 2}) {
-      SCOPED_TRACE(std::to_string(Case.LngColumns) + " columns, width " + std::to_string(LngN));
-      long LngNorth = LONG_MIN, LngSouth = LONG_MAX, LngWest = LONG_MIN, LngEast = LONG_MAX;
-      TMapTools::BufferIndices(&Sized, LngN, LngNorth, LngSouth, LngWest, LngEast);
-      EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}), Case.VecExpected);
-      // indices beyond the far side are moved by the width only
-      LngNorth = LngWest = LONG_MAX;
-      LngSouth = LngEast = LONG_MIN;
-      TMapTools::BufferIndices(&Sized, LngN, LngNorth, LngSouth, LngWest, LngEast);
-      EXPECT_EQ(
-          std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
-          std::vector<long>({LONG_MAX - LngN, LONG_MIN + LngN, LONG_MAX - LngN, LONG_MIN + LngN}));
-    }
-  }
-}
-
-// Results whose sides fit 32 bits but whose cells pass the limit are refused before
-// anything is allocated (a 5 x 5 map split 20000 ways would take 80 GB).
-TEST(TMapTools, ResamplingRefusesResultsBeyondTheCellLimit) {
-  const auto PtrMap = MakeGrid(0, 0, 1, TRows(5, std::vector<double>(5, 1.0)));
-  EXPECT_THROW_MSG(Own1(TMapTools::Subdivide(PtrMap.get(), 20000)),
-                   "Result grid is too large in TMapTools::Subdivide");
-  EXPECT_THROW_MSG(Own1(TMapTools::Downscale(PtrMap.get(), 1e-4)),
-                   "Result grid is too large in TMapTools::Downscale");
-  EXPECT_THROW_MSG(Own1(TMapTools::BilinearInterpolate(PtrMap.get(), 1e-4)),
-                   "Result grid is too large in TMapTools::Downscale");
-  // one cell split 46341 ways: each side fits in 32 bits, its 46341^2 cells pass 2^31 - 1
-  const auto PtrRow = MakeGrid(0, 0, 1, TRows{{1.0}});
-  EXPECT_THROW_MSG(Own1(TMapTools::Subdivide(PtrRow.get(), 46341)),
-                   "Result grid is too large in TMapTools::Subdivide");
 }

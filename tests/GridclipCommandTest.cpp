@@ -13,7 +13,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "BadGridFiles.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -160,24 +162,36 @@ TEST_F(GridclipCommand, MapsThatDoNotOverlap) {
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
-TEST_F(GridclipCommand, GridsTwoCellsApart) {
+// Two 5 by 5 grids of cell size 10 at (100, 200), the second moved: each clip is written with
+// the common extent's header and its own source's cells.
+TEST_F(GridclipCommand, OverlappingGridsAreClipped) {
+  const struct {
+    const char* ChrName;
+    const char* ChrXll2;
+    const char* ChrYll2;
+    std::string StgHeader;  // of both clips
+    std::string StgBody1;
+    std::string StgBody2;
+  } Cases[] = {
+      // name, corner of the second grid, header, cells of the first and the second clip
+      {"two cells apart", "120", "200",
+       "ncols 3\nnrows 5\nxllcorner      120\nyllcorner      200\ncellsize 10\nNODATA_value "
+       "-9999\n",
+       "3 4 5 \n8 9 10 \n13 14 15 \n18 19 20 \n23 24 25 \n",
+       "1 2 3 \n6 7 8 \n11 12 13 \n16 17 18 \n21 22 23 \n"},
+      {"overlapping in one cell", "140", "160",
+       "ncols 1\nnrows 1\nxllcorner      140\nyllcorner      200\ncellsize 10\nNODATA_value "
+       "-9999\n",
+       "25 \n", "1 \n"},
+  };
   WriteText("a.asc", Grid(5, 5, "100", "200", "10", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "120", "200", "10", "-9999", Body5x5));
-  ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
-  const std::string Header =
-      "ncols 3\nnrows 5\nxllcorner      120\nyllcorner      200\ncellsize 10\nNODATA_value -9999\n";
-  EXPECT_EQ(ReadFile(Path("c.asc")), Header + "3 4 5 \n8 9 10 \n13 14 15 \n18 19 20 \n23 24 25 \n");
-  EXPECT_EQ(ReadFile(Path("d.asc")), Header + "1 2 3 \n6 7 8 \n11 12 13 \n16 17 18 \n21 22 23 \n");
-}
-
-TEST_F(GridclipCommand, GridsOverlappingInOneCell) {
-  WriteText("a.asc", Grid(5, 5, "100", "200", "10", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "140", "160", "10", "-9999", Body5x5));
-  ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
-  const std::string Header =
-      "ncols 1\nnrows 1\nxllcorner      140\nyllcorner      200\ncellsize 10\nNODATA_value -9999\n";
-  EXPECT_EQ(ReadFile(Path("c.asc")), Header + "25 \n");
-  EXPECT_EQ(ReadFile(Path("d.asc")), Header + "1 \n");
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    WriteText("b.asc", Grid(5, 5, Case.ChrXll2, Case.ChrYll2, "10", "-9999", Body5x5));
+    ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
+    EXPECT_EQ(ReadFile(Path("c.asc")), Case.StgHeader + Case.StgBody1);
+    EXPECT_EQ(ReadFile(Path("d.asc")), Case.StgHeader + Case.StgBody2);
+  }
 }
 
 TEST_F(GridclipCommand, SevenDigitCoordinatesAndNoDataComeBackExact) {
@@ -201,10 +215,16 @@ TEST_F(GridclipCommand, FirstDestinationInMissingFolder) {
 TEST_F(GridclipCommand, SourceNamedAsDestination) {
   WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
+  const std::string StgHeader =
+      "ncols 3\nnrows 5\nxllcorner        2\nyllcorner        0\ncellsize 1\nNODATA_value -9999\n";
+  EXPECT_EQ(ReadFile(Path("c.asc")),
+            StgHeader + "3 4 5 \n8 9 10 \n13 14 15 \n18 19 20 \n23 24 25 \n");
+  EXPECT_EQ(ReadFile(Path("d.asc")),
+            StgHeader + "1 2 3 \n6 7 8 \n11 12 13 \n16 17 18 \n21 22 23 \n");
   ExpectMessage(Run("a.asc b.asc b.asc a.asc"), "");
-  EXPECT_EQ(ReadFile(Path("b.asc")).substr(0, 8), "ncols 3\n");
-  EXPECT_NE(ReadFile(Path("b.asc")).find("3 4 5 \n"), std::string::npos);
-  EXPECT_NE(ReadFile(Path("a.asc")).find("1 2 3 \n"), std::string::npos);
+  EXPECT_EQ(ReadFile(Path("b.asc")), ReadFile(Path("c.asc")));
+  EXPECT_EQ(ReadFile(Path("a.asc")), ReadFile(Path("d.asc")));
 }
 
 TEST_F(GridclipCommand, FullDiskIsReported) {
@@ -215,125 +235,35 @@ TEST_F(GridclipCommand, FullDiskIsReported) {
 }
 
 namespace {
-const std::string NcolsTag = "File format error: expected to find ncols tag";
-const std::string HeaderValue =
-    "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile";
-const std::string CellValue =
-    "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile";
-const std::string EndOfFile = "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile";
-
-// A 3 by 2 grid on the lattice of the 5 by 5 partner grid, with one header line replaced.
-std::string Grid32With(const std::string& StgFind, const std::string& StgReplace) {
-  std::string StgText =
-      "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n"
-      "1 2 3\n4 5 6\n";
-  const std::size_t SizeAt = StgText.find(StgFind);
-  return StgText.replace(SizeAt, StgFind.size(), StgReplace);
-}
+using gridclip_test::bad_grid_files::BadCell;
+using gridclip_test::bad_grid_files::BadHeader;
+using gridclip_test::bad_grid_files::EndOfFile;
+using gridclip_test::bad_grid_files::Grid32With;
+using gridclip_test::bad_grid_files::NcolsTag;
 }  // namespace
 
 // Hostile sources, each run as the first and as the second source beside a good grid: the
 // run prints the expected message and writes nothing; the few inputs that are good grids
-// after all (expected message empty) are clipped.
+// after all (expected message empty) are clipped. The sources are the bad grid files of
+// BadGridFiles.h and, here, those too long to be fuzz seeds and the good ones.
 TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
   const std::string StgLongWord(1 << 20, 'a');
   std::string StgLongRow =
       "ncols 200000\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
       "NODATA_value -9999\n";
   for (int IntI = 0; IntI < 200000; ++IntI) StgLongRow += "1.5 ";
-  const struct {
-    const char* ChrName;
+  struct TSource {
+    std::string StgName;
     std::string StgText;
     std::string StgMessage;
-  } Cases[] = {
+  };
+  std::vector<TSource> Sources = {
       // name                    file text                                   message printed
-      {"empty file", "", NcolsTag},
-      {"blanks only", " \n\t\r\n", NcolsTag},
-      {"header only", Grid32With("1 2 3\n4 5 6\n", ""), EndOfFile},
-      {"ncols missing", Grid32With("ncols 3\n", ""), NcolsTag},
-      {"nrows missing", Grid32With("nrows 2\n", ""),
-       "File format error: expectd to find nrows tag"},
-      {"xllcorner missing", Grid32With("xllcorner 0\n", ""),
-       "File format error: expected to find xllcorner tag"},
-      {"yllcorner missing", Grid32With("yllcorner 0\n", ""),
-       "File format error: expected to find yllcorner tag"},
-      {"cellsize missing", Grid32With("cellsize 1\n", ""),
-       "File format error: expected to find cellsize tag"},
-      {"NODATA line and body missing", Grid32With("NODATA_value -9999\n1 2 3\n4 5 6\n", ""),
-       "File format error: expected to find NODATA_value tag"},
-      {"ncols misspelt", Grid32With("ncols", "ncol"), NcolsTag},
-      {"ncols without its s", Grid32With("ncols", "NCOL"), NcolsTag},
-      {"nrows misspelt", Grid32With("nrows", "nrow"),
-       "File format error: expectd to find nrows tag"},
-      {"xllcentre for xllcenter", Grid32With("xllcorner", "xllcentre"),
-       "File format error: expected to find xllcorner tag"},
-      {"yllcorner misspelt", Grid32With("yllcorner", "yllcorne"),
-       "File format error: expected to find yllcorner tag"},
-      {"cellsize misspelt", Grid32With("cellsize", "cell_size"),
-       "File format error: expected to find cellsize tag"},
-      {"NODATA_value misspelt", Grid32With("NODATA_value", "NODATA_valeu"),
-       "File format error: expected to find NODATA_value tag"},
-      {"dx and dy unequal", Grid32With("cellsize 1", "dx 1\ndy 2"),
-       "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile"},
-      {"dx without dy", Grid32With("cellsize 1", "dx 1"),
-       "File format error: expected to find cellsize tag"},
-      {"ncols not a number", Grid32With("ncols 3", "ncols three"), HeaderValue},
-      {"cellsize not a number", Grid32With("cellsize 1", "cellsize ten"), HeaderValue},
-      {"decimal comma", Grid32With("xllcorner 0", "xllcorner 0,5"), HeaderValue},
-      {"cell size with a decimal comma", Grid32With("cellsize 1", "cellsize 1,5"), HeaderValue},
-      {"ncols with a fraction", Grid32With("ncols 3", "ncols 2.5"), HeaderValue},
-      {"ncols in exponent form beyond 32 bits", Grid32With("ncols 3", "ncols 1e10"), HeaderValue},
-      {"ncols in hexadecimal", Grid32With("ncols 3", "ncols 0x3"), HeaderValue},
-      {"no-data value with two points", Grid32With("-9999", "-9999.0.0"), HeaderValue},
-      {"no-data value with a minus inside", Grid32With("-9999", "-9999-1"), HeaderValue},
-      {"no-data value with a plus inside", Grid32With("-9999", "-9999+7"), HeaderValue},
-      {"corner with a fractional exponent", Grid32With("yllcorner 0", "yllcorner 1e5.5"),
-       HeaderValue},
-      {"cells too fine for their coordinates",
-       Grid32With("xllcorner 0\nyllcorner 0\ncellsize 1",
-                  "xllcorner 1e15\nyllcorner 1e15\ncellsize 0.1"),
-       HeaderValue},
       {"header value longer than any number",
-       Grid32With("cellsize 1", "cellsize 1." + std::string(5000, '0')), HeaderValue},
+       Grid32With("cellsize 1", "cellsize 1." + std::string(5000, '0')), BadHeader},
       {"cell longer than any number", Grid32With("4 5 6", "4 5." + std::string(5000, '0') + " 6"),
-       CellValue},
-      {"NODATA value missing", Grid32With("NODATA_value -9999\n1 2 3\n4 5 6\n", "NODATA_value"),
-       HeaderValue},
-      {"cell not a number", Grid32With("4 5 6", "4 five 6"), CellValue},
-      {"cell with a decimal comma", Grid32With("4 5 6", "4 5,5 6"), CellValue},
-      {"ncols nan", Grid32With("ncols 3", "ncols nan"), HeaderValue},
-      {"xllcorner nan", Grid32With("xllcorner 0", "xllcorner nan"), HeaderValue},
-      {"yllcorner -inf", Grid32With("yllcorner 0", "yllcorner -inf"), HeaderValue},
-      {"cellsize inf", Grid32With("cellsize 1", "cellsize inf"), HeaderValue},
-      {"cellsize 1e999", Grid32With("cellsize 1", "cellsize 1e999"), HeaderValue},
-      {"NODATA_value nan", Grid32With("NODATA_value -9999", "NODATA_value nan"), HeaderValue},
-      {"cellsize 0", Grid32With("cellsize 1", "cellsize 0"), HeaderValue},
-      {"cellsize negative", Grid32With("cellsize 1", "cellsize -1"), HeaderValue},
-      {"extent beyond the largest double", Grid32With("cellsize 1", "cellsize 1e308"), HeaderValue},
-      {"ncols negative", Grid32With("ncols 3", "ncols -3"), HeaderValue},
-      {"nrows negative", Grid32With("nrows 2", "nrows -2"), HeaderValue},
-      {"ncols 0", Grid32With("ncols 3", "ncols 0"), HeaderValue},
-      {"ncols 0 with huge nrows", Grid32With("ncols 3\nnrows 2", "ncols 0\nnrows 2000000000"),
-       HeaderValue},
-      {"ncols beyond 32 bits", Grid32With("ncols 3", "ncols 2147483648"), HeaderValue},
-      {"nrows of 20 digits", Grid32With("nrows 2", "nrows 99999999999999999999"), HeaderValue},
-      {"far more cells than the file holds",
-       Grid32With("ncols 3\nnrows 2", "ncols 2000000000\nnrows 2000000000"), EndOfFile},
-      {"one column short of the claim", Grid32With("ncols 3\nnrows 2", "ncols 100000\nnrows 1"),
-       EndOfFile},
-      {"truncated body", Grid32With("4 5 6\n", "4 5"), EndOfFile},
-      {"body cut inside a number", Grid32With("4 5 6\n", "4 5 6e"), CellValue},
-      {"binary garbage",
-       std::string("\x7f"
-                   "ELF\x02\x01\x01\0\0\0\xff\xfe\x80 ncols 3",
-                   20),
-       NcolsTag},
-      {"garbage body",
-       Grid32With("1 2 3\n4 5 6\n",
-                  std::string("\x01\x02\xff\0\x80 \x90 \xfe\xfd \x7f \xc3\x28 ~~", 18)),
-       CellValue},
+       BadCell},
       {"one-megabyte header word", StgLongWord + " 3\n", NcolsTag},
-      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + Grid32With("", ""), NcolsTag},
       // good grids after all
       {"ncols with a zero fraction", Grid32With("ncols 3", "ncols 3.0"), ""},
       {"upper-case tags",
@@ -349,15 +279,18 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
        ""},
       {"200000 values on one line", StgLongRow, ""},
   };
+  for (const auto& File : gridclip_test::BadGridFiles()) {
+    Sources.push_back({File.ChrName, File.StgText, File.ChrMessage});
+  }
   WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.ChrName);
-    WriteText("source.asc", Case.StgText);
+  for (const auto& Source : Sources) {
+    SCOPED_TRACE(Source.StgName);
+    WriteText("source.asc", Source.StgText);
     for (const char* ChrArgs :
          {"source.asc good.asc c.asc d.asc", "good.asc source.asc c.asc d.asc"}) {
       SCOPED_TRACE(ChrArgs);
-      ExpectMessage(Run(ChrArgs), Case.StgMessage);
-      const bool BlnWritten = Case.StgMessage.empty();
+      ExpectMessage(Run(ChrArgs), Source.StgMessage);
+      const bool BlnWritten = Source.StgMessage.empty();
       EXPECT_EQ(fs::exists(Path("c.asc")), BlnWritten);
       EXPECT_EQ(fs::exists(Path("d.asc")), BlnWritten);
       fs::remove(Path("c.asc"));
@@ -534,7 +467,7 @@ TEST_F(GridclipCommand, ClosedOutputKeepsTheStatus) {
   const std::string StgScript = "cd '" + MbrScratch.Path().string() + "' && (sleep 1; " +
                                 Command() + " a.asc missing.asc c.asc d.asc; echo $? > status)" +
                                 " | true";
-  RunShell(StgScript, LngRss);
+  EXPECT_EQ(RunShell(StgScript, LngRss), 0);
   EXPECT_EQ(ReadFile(Path("status")), "0\n");
 }
 

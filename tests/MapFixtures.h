@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,19 @@
 #include "TMap.h"
 
 namespace gridclip_test {
+
+/// A quiet NaN, infinity and the largest double.
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double Inf = std::numeric_limits<double>::infinity();
+inline constexpr double Max = std::numeric_limits<double>::max();
+
+/// Ordinates that lie on no grid.
+inline constexpr double BadOrdinates[] = {NaN, Inf, -Inf, Max, -Max};
+
+/// Indices at and beyond both ends of a range of `LngSize` (0 to LngSize - 1 valid).
+inline std::vector<long> BadIndices(long LngSize) {
+  return {-1, LngSize, LngSize + 1, LONG_MIN, LONG_MAX, INT_MIN, INT_MAX};
+}
 
 /// Rows of one map, row 0 northern.
 using TRows = std::vector<std::vector<double>>;
@@ -78,6 +93,26 @@ inline std::vector<double> Ordinates(const TAxis& Axis, char ChrAxis) {
     Values.push_back(ChrAxis == 'X' ? PtrPoint->MbrDblX : PtrPoint->MbrDblY);
   }
   return Values;
+}
+
+/// Two maps of different dimensions, and the axis that a check of X before Y names.
+struct TMismatchedPair {
+  const char* ChrName;
+  TRows First;
+  TRows Second;
+  char ChrAxis;
+};
+
+/// Pairs of maps of different dimensions: the second wider, taller, both, narrower or shorter.
+inline std::vector<TMismatchedPair> MismatchedPairs() {
+  return {
+      // name                   first map cells                 second map cells        axis
+      {"second wider", {{1, 2}, {3, 4}}, {{1, 2, 3}, {4, 5, 6}}, 'X'},
+      {"second taller", {{1, 2}, {3, 4}}, {{1, 2}, {3, 4}, {5, 6}}, 'Y'},
+      {"both differ: X first", {{1, 2}, {3, 4}}, {{1, 2, 3}}, 'X'},
+      {"second narrower", {{1, NaN, Inf}, {-Inf, 0, -9999}}, {{1}, {2}}, 'X'},
+      {"second shorter", {{1, NaN, Inf}, {-Inf, 0, -9999}}, {{1, 2, 3}}, 'Y'},
+  };
 }
 
 /// Expects `Result` to lie on the grid of `Source`: cell size, dimensions and centre axes.

@@ -7,35 +7,26 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "BadGridFiles.h"
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
 #include "TARCGISFileTools.h"
 #include "TMapTools.h"
 
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
+using gridclip_test::bad_grid_files::BadHeader;
+using gridclip_test::bad_grid_files::EndOfFile;
+using gridclip_test::bad_grid_files::Header32;
 
 namespace {
-constexpr const char* EndOfFile =
-    "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile";
-constexpr const char* BadHeader =
-    "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile";
-constexpr const char* BadCell =
-    "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile";
-
-const std::string Header32 =
-    "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n";
-
-// The 3 by 2 header with another no-data text.
-std::string Header32Nodata(const std::string& StgNoData) {
-  return "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value " + StgNoData +
-         "\n";
-}
-
 std::unique_ptr<TMap> Load(const std::string& StgText) {
   std::istringstream Stream(StgText);
   return std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Stream));
@@ -99,7 +90,6 @@ TEST(TARCGISFileTools, LoadAcceptsLayoutsOtherToolsWrite) {
 // The forms other tools write: tags in any case, centres for corners, dx and dy for the cell
 // size, and no NODATA line (no marker: NaN, and the token after the cell size is a cell).
 TEST(TARCGISFileTools, LoadReadsTheHeaderFormsOtherToolsWrite) {
-  const double NaN = std::numeric_limits<double>::quiet_NaN();
   const std::string Body = "1 2 3\n4 5 6\n";
   const struct {
     const char* ChrName;
@@ -146,8 +136,7 @@ TEST(TARCGISFileTools, LoadReadsTheHeaderFormsOtherToolsWrite) {
 // A map without a marker is written without a NODATA line and reads back without one; header
 // numbers are written in plain decimal notation from 1e-5 to 1e17.
 TEST(TARCGISFileTools, WriteLeavesOutTheNoDataLineOfAMapWithoutMarker) {
-  auto PtrMap = MakeGrid(512099.9, 5276050, 0.000833333333, {{1, 2}},
-                         std::numeric_limits<double>::quiet_NaN());
+  auto PtrMap = MakeGrid(512099.9, 5276050, 0.000833333333, {{1, 2}}, NaN);
   const std::string StgText = Write(PtrMap.get());
   EXPECT_EQ(StgText,
             "ncols 2\nnrows 1\nxllcorner 512099.9\nyllcorner  5276050\ncellsize 0.000833333333\n"
@@ -158,76 +147,38 @@ TEST(TARCGISFileTools, WriteLeavesOutTheNoDataLineOfAMapWithoutMarker) {
 }
 
 TEST(TARCGISFileTools, LoadRefusesBadFiles) {
-  const std::string Tail = "xllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 2 3\n";
-  const struct {
-    std::string StgText;
-    const char* ChrMessage;
-  } Cases[] = {
-      // header: the tag of each line, in order
-      {"", "File format error: expected to find ncols tag"},
-      {"NCOL 3\nnrows 1\n" + Tail, "File format error: expected to find ncols tag"},
-      {"ncols 3\nNrow 1\n" + Tail, "File format error: expectd to find nrows tag"},
-      {"ncols 3\nnrows 1\nxll 100\n", "File format error: expected to find xllcorner tag"},
-      {"ncols 3\nnrows 1\nxllcentre 100\n", "File format error: expected to find xllcorner tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyll 200\n",
-       "File format error: expected to find yllcorner tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncell 10\n",
-       "File format error: expected to find cellsize tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndx 10\ncellsize 10\n",
-       "File format error: expected to find cellsize tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndy 10\ndx 10\n",
-       "File format error: expected to find cellsize tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ndx 10\ndy 20\nNODATA_value 0\n1 2 3\n",
-       "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\n",
-       "File format error: expected to find NODATA_value tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA -9999\n",
-       "File format error: expected to find NODATA_value tag"},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nnodata 1 2 3\n",
-       "File format error: expected to find NODATA_value tag"},
-      // header values: each one whole token
-      {"ncols abc\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 2.5\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 1e10\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 0x3\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 1,5\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 1e5.5\nyllcorner 200\ncellsize 1\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {Header32Nodata("-9999.0.0") + "1 2 3\n4 5 6\n", BadHeader},
-      {Header32Nodata("-9999-1") + "1 2 3\n4 5 6\n", BadHeader},
-      {Header32Nodata("-9999+7") + "1 2 3\n4 5 6\n", BadHeader},
-      {"ncols -3\nnrows 1\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 4294967296\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 99999999999999999999999\n" + Tail, BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner nan\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner inf\ncellsize 10\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 0\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize -10\nNODATA_value -9999\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value x\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value nan\n1 2 3\n",
-       BadHeader},
-      {"ncols 3\nnrows 1\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value", BadHeader},
-      // body
-      {Header32 + "1 2 3\n4 abc 6\n", BadCell},
-      {Header32 + "1 2 3\n4 1.5x 6\n", BadCell},
-      {Header32 + "1 2 3\n4 5\n", EndOfFile},
-      {Header32, EndOfFile},
-      {"ncols 2000000000\nnrows 2000000000\n" + Tail, EndOfFile},
-  };
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.StgText.substr(0, 60));
-    EXPECT_THROW_MSG(Load(Case.StgText), Case.ChrMessage);
+  for (const auto& File : gridclip_test::BadGridFiles()) {
+    SCOPED_TRACE(File.ChrName);
+    EXPECT_THROW_MSG(Load(File.StgText), File.ChrMessage);
   }
 }
 
-// Found by fuzzing: "ncols 0" with "nrows 2000000000" holds no cells, so the size check let it
-// through, and the reader then built two billion empty rows and axis points.
+// Each bad grid file is a seed of the reader's fuzz target, byte for byte, and each seed named
+// bad_<name> is one of the bad grid files.
+TEST(TARCGISFileTools, BadGridFilesAreSeedsOfTheReaderFuzzTarget) {
+  const std::filesystem::path Corpus(GRIDCLIP_LOAD_GRID_CORPUS);
+  const std::string StgRemedy = "; to write the seeds again: gridclip_bad_grid_seeds " +
+                                Corpus.string() + " (built beside gridclip_tests)";
+  std::set<std::string> Names;
+  for (const auto& File : gridclip_test::BadGridFiles()) {
+    SCOPED_TRACE(File.ChrName);
+    const std::string StgName = std::string("bad_") + File.ChrName;
+    EXPECT_TRUE(Names.insert(StgName).second) << "named twice";
+    std::ifstream Seed(Corpus / StgName, std::ios::binary);
+    const std::string StgSeed{std::istreambuf_iterator<char>(Seed), {}};
+    EXPECT_TRUE(Seed.is_open() && StgSeed == File.StgText) << StgName << StgRemedy;
+  }
+  for (const auto& Entry : std::filesystem::directory_iterator(Corpus)) {
+    const std::string StgName = Entry.path().filename().string();
+    if (StgName.rfind("bad_", 0) == 0) {
+      EXPECT_EQ(Names.count(StgName), 1u)
+          << StgName << " is no bad grid file: remove it, or add it to BadGridFiles.h";
+    }
+  }
+}
+
+// A grid without cells ("ncols 0" with "nrows 2000000000", say) is refused from its header,
+// through a stream that seeks and one that does not, before any row or axis point is built.
 TEST(TARCGISFileTools, LoadRefusesGridsWithoutCellsBeforeAllocating) {
   const std::string Tail = "xllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n";
   // cheap cases first: the loop stops at the first one that is not refused
@@ -249,8 +200,9 @@ TEST(TARCGISFileTools, LoadRefusesGridsWithoutCellsBeforeAllocating) {
   }
 }
 
-// Found by fuzzing: a 3 by 3 grid with cellsize 1.5e+308 read with an infinite northern edge;
-// its clipped copy got NaN and infinite corners, written as a file that could not be read.
+// A grid whose far edges pass the largest double (a 3 by 3 grid with cellsize 1.5e+308 would
+// have an infinite northern edge, and its clip NaN and infinite corners) is refused from its
+// header; extents that reach just up to the largest double are read.
 TEST(TARCGISFileTools, LoadRefusesGridWhoseExtentOverflows) {
   const struct {
     const char* ChrHeader;
@@ -343,12 +295,12 @@ TEST(TARCGISFileTools, NoDataTagIsWrittenInItsUsualCase) {
   auto PtrMap =
       Load("ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nnodata_value -32768\n5\n");
   EXPECT_EQ(PtrMap->MbrDblNoDataValue, -32768);
-  EXPECT_NE(Write(PtrMap.get()).find("\nNODATA_value -32768\n"), std::string::npos);
+  EXPECT_EQ(Write(PtrMap.get()),
+            "ncols 1\nnrows 1\nxllcorner        0\nyllcorner        0\ncellsize 1\n"
+            "NODATA_value -32768\n5 \n");
 }
 
 TEST(TARCGISFileTools, RoundTripIsExact) {
-  const double NaN = std::numeric_limits<double>::quiet_NaN();
-  const double Inf = std::numeric_limits<double>::infinity();
   auto PtrMap = MakeGrid(4512345.5, 5412345.25, 0.1,
                          {{0.1, 1234.5678, -32768, 1.0 / 3},
                           {5e-324, 1.7976931348623157e308, -0.0, 2},
@@ -425,6 +377,25 @@ TEST(TARCGISFileTools, FailedWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch.Path()), {}), 1);
 }
 
+TEST(TARCGISFileTools, StreamsThatHoldNothingGiveTheFirstTagMessage) {
+  std::istream NoBuffer(nullptr);
+  EXPECT_THROW_MSG(std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(NoBuffer)),
+                   "File format error: expected to find ncols tag");
+  std::istringstream Spent("ncols 1 nrows 1");
+  std::string StgWord;
+  while (Spent >> StgWord) {
+  }
+  EXPECT_THROW_MSG(std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Spent)),
+                   "File format error: expected to find ncols tag");
+  EXPECT_THROW_MSG(TARCGISFileTools::LoadARCGISFile(std::string()), "Unable to open file ");
+  const auto PtrMap = MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}});
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteFileList({PtrMap.get()}, {}),
+                   "Size of map list and filename list do not match in "
+                   "TARCGISFileTools::WriteFileList");
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrMap.get(), std::string()),
+                   "Unable to open file ");
+}
+
 TEST(TARCGISFileTools, ProjectionFilesAreNamedAfterTheirGrid) {
   const struct {
     const char* ChrGrid;
@@ -470,6 +441,7 @@ TEST(TARCGISFileTools, FileListsGoInOrder) {
       "Size of map list and filename list do not match in TARCGISFileTools::WriteFileList");
   EXPECT_FALSE(std::filesystem::exists(Names[0]));
   TARCGISFileTools::WriteFileList({}, {});
+  EXPECT_TRUE(std::filesystem::is_empty(Scratch.Path()));
   TARCGISFileTools::WriteFileList({PtrA.get(), PtrB.get(), PtrC.get()}, Names);
   std::vector<TMap*> VecMaps = TARCGISFileTools::LoadFileList(Names);
   ASSERT_EQ(VecMaps.size(), 3u);

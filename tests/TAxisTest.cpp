@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -8,12 +9,16 @@
 #include "MapFixtures.h"
 #include "TAxis.h"
 
+using gridclip_test::BadIndices;
+using gridclip_test::BadOrdinates;
+using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
+using gridclip_test::Max;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 
 namespace {
 constexpr const char* OutOfRange = "Ordinate is out of range in TAxis::GetIndex";
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The first segment holding the ordinate, by the plain linear scan; -1 when none does.
 long LinearIndex(const std::vector<double>& Values, double DblOrdinate) {
@@ -40,6 +45,7 @@ TEST(TAxis, GetIndexFindsSegments) {
       {{0, 10, 20, 30}, 'X', 10, 1},
       {{0, 10, 20, 30}, 'X', 29.999, 2},
       {{0, 10, 20, 30}, 'X', 30, 2},  // larger end: the last segment
+      {{0, 1, 2}, 'X', 2, 1},
       {{0, 10, 20, 30}, 'X', -0.001, -1},
       {{0, 10, 20, 30}, 'X', 30.001, -1},
       {{0, 10, 20, 30}, 'X', NaN, -1},
@@ -50,6 +56,7 @@ TEST(TAxis, GetIndexFindsSegments) {
       {{30, 20, 10, 0}, 'Y', 5, 2},
       {{30, 20, 10, 0}, 'Y', 0, 2},
       {{30, 20, 10, 0}, 'Y', 30, 0},  // larger end: segment 0
+      {{2, 1, 0}, 'Y', 2, 0},
       {{30, 20, 10, 0}, 'Z', 25, 0},  // any letter but 'X' reads y
       // an empty segment holds nothing
       {{0, 10, 10, 20}, 'X', 10, 2},
@@ -64,6 +71,10 @@ TEST(TAxis, GetIndexFindsSegments) {
       // one point
       {{7}, 'X', 7, 0},
       {{7}, 'X', 8, -1},
+      {{5}, 'X', 5, 0},
+      // an axis reaching to infinity: its last segment holds every larger number
+      {{0, 1, Inf}, 'X', Inf, 1},
+      {{0, 1, Inf}, 'X', Max, 1},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(::testing::Message() << "ordinate " << C.DblOrdinate << " axis " << C.ChrAxis
@@ -80,6 +91,46 @@ TEST(TAxis, GetIndexFindsSegments) {
 TEST(TAxis, GetIndexOnEmptyAxisIsOutOfRange) {
   TAxis Empty(1.0);
   EXPECT_THROW_MSG(Empty.GetIndex(0.0, 'X'), OutOfRange);
+}
+
+TEST(TAxis, GetIndexRefusesOrdinatesOffTheAxis) {
+  const auto PtrAxis = MakeAxis({0, 1, 2}, 'X');
+  const auto PtrDown = MakeAxis({2, 1, 0}, 'Y');
+  const auto PtrOne = MakeAxis({5}, 'X');
+  TAxis Empty(1.0);
+  for (double DblOrdinate : BadOrdinates) {
+    SCOPED_TRACE(DblOrdinate);
+    EXPECT_THROW_MSG(PtrAxis->GetIndex(DblOrdinate, 'X'), OutOfRange);
+    EXPECT_THROW_MSG(PtrDown->GetIndex(DblOrdinate, 'Y'), OutOfRange);
+    EXPECT_THROW_MSG(PtrOne->GetIndex(DblOrdinate, 'X'), OutOfRange);
+    EXPECT_THROW_MSG(Empty.GetIndex(DblOrdinate, 'X'), OutOfRange);
+    const TPoint Inside(1, 1);
+    const TPoint Outside(DblOrdinate, DblOrdinate);
+    EXPECT_THROW_MSG(std::unique_ptr<TAxis>(PtrAxis->GetSegment(&Inside, &Outside, 'X')),
+                     OutOfRange);
+  }
+}
+
+TEST(TAxis, IndicesAtAndBeyondEveryBoundAreRefused) {
+  const auto PtrAxis = MakeAxis({0, 1, 2}, 'X');
+  for (long LngIndex : BadIndices(3)) {
+    SCOPED_TRACE(LngIndex);
+    EXPECT_THROW_MSG(PtrAxis->GetPoint(LngIndex), "Index is out of range in TAxis::GetPoint");
+    auto PtrPoint = std::make_unique<TPoint>(9, 9);
+    EXPECT_THROW_MSG(PtrAxis->SetPoint(LngIndex, PtrPoint.get()),
+                     "Index is out of range in TAxis::SetPoint");
+    EXPECT_THROW_MSG(std::unique_ptr<TAxis>(PtrAxis->GetSegment(LngIndex, 1)),
+                     "Start index is out of range in TAxis::GetSegment");
+    EXPECT_THROW_MSG(std::unique_ptr<TAxis>(PtrAxis->GetSegment(0, LngIndex)),
+                     "End index is out of range in TAxis::GetSegment");
+  }
+  EXPECT_THROW_MSG(std::unique_ptr<TAxis>(PtrAxis->GetSegment(2, 1)),
+                   "Start index is greater than end index in TAxis::GetSegment");
+  TAxis Empty(1.0);
+  EXPECT_THROW_MSG(Empty.GetPoint(0), "Index is out of range in TAxis::GetPoint");
+  EXPECT_THROW_MSG(std::unique_ptr<TAxis>(Empty.GetSegment(0, 0)),
+                   "Start index is out of range in TAxis::GetSegment");
+  EXPECT_EQ(TAxis(1.0, -5).GetSize(), 0);
 }
 
 TEST(TAxis, GetIndexReadsTheLetterOrdinateOnly) {

@@ -6,8 +6,10 @@
 #include "MapFixtures.h"
 #include "TMap.h"
 
+using gridclip_test::BadIndices;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 
 namespace {
@@ -45,7 +47,7 @@ TEST(TMap, ConstructorFromAxesClonesAndDerivesEdges) {
   auto PtrCoarse = MakeAxis({1, 3, 5}, 'Y', 2.0);
   EXPECT_THROW_MSG(TMap(PtrX.get(), PtrCoarse.get()),
                    "Axes resolutions do not match in TMap::TMap");
-  auto PtrNaN = MakeAxis({1}, 'Y', std::numeric_limits<double>::quiet_NaN());
+  auto PtrNaN = MakeAxis({1}, 'Y', NaN);
   EXPECT_THROW_MSG(TMap(PtrNaN.get(), PtrNaN.get()), "Axes resolutions do not match in TMap::TMap");
 }
 
@@ -80,6 +82,31 @@ TEST(TMap, GetPointValChecksColumnThenRow) {
   EXPECT_THROW_MSG(PtrMap->GetPointVal(-1, 99), "X-ordinate is out of range in TMap::GetPointVal");
   EXPECT_THROW_MSG(PtrMap->GetPointVal(0, 2), "Y-ordinate is out of range in TMap::GetPointVal");
   EXPECT_THROW_MSG(PtrMap->GetPointVal(0, -1), "Y-ordinate is out of range in TMap::GetPointVal");
+}
+
+TEST(TMap, IndicesAtAndBeyondEveryBoundAreRefused) {
+  auto PtrMap = SmallGrid();
+  for (long LngBad : BadIndices(3)) {
+    SCOPED_TRACE(LngBad);
+    EXPECT_THROW_MSG(PtrMap->GetPointVal(LngBad, 0),
+                     "X-ordinate is out of range in TMap::GetPointVal");
+    EXPECT_THROW_MSG(PtrMap->GetCoordinates(LngBad, 0),
+                     "LngX is out of range for the X-axis in TMap::GetCoordinates");
+    EXPECT_THROW_MSG(std::unique_ptr<TMapPoint>(PtrMap->GetPoint(LngBad, 0)),
+                     "LngX is out of range in TMap::GetPoint (long,long)");
+  }
+  for (long LngBad : BadIndices(2)) {
+    SCOPED_TRACE(LngBad);
+    EXPECT_THROW_MSG(PtrMap->GetPointVal(0, LngBad),
+                     "Y-ordinate is out of range in TMap::GetPointVal");
+    EXPECT_THROW_MSG(PtrMap->GetCoordinates(0, LngBad),
+                     "LngY is out of range for the Y-axis in TMap::GetCoordinates");
+    EXPECT_THROW_MSG(std::unique_ptr<TMapPoint>(PtrMap->GetPoint(0, LngBad)),
+                     "LngY is out of range in TMap::GetPoint (long,long)");
+    EXPECT_THROW_MSG(PtrMap->GetRow(LngBad), "Index is out of bounds in TMap::GetRow");
+  }
+  // both bad: the column is named first
+  EXPECT_THROW_MSG(PtrMap->GetPointVal(-1, -1), "X-ordinate is out of range in TMap::GetPointVal");
 }
 
 TEST(TMap, GetRowChecksBounds) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ErrorText.h"
@@ -11,14 +12,14 @@
 
 using gridclip_test::ExpectCells;
 using gridclip_test::ExpectSameGrid;
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr const char* OrdinateOutOfRange = "Ordinate is out of range in TAxis::GetIndex";
 
 }  // namespace
@@ -148,6 +149,12 @@ TEST(TMapTools, PositionMatchedOperationsFailWhenABaseCentreLiesOutsideTheOtherM
   // Rows outside fail as well.
   auto PtrTall = MakeGrid(0, -1, 1, {{1, 2}, {3, 4}, {5, 6}});
   EXPECT_THROW_MSG(TMapTools::Add(PtrTall.get(), PtrCoarse.get()), OrdinateOutOfRange);
+  // A map on the same cell size but elsewhere, and a map of one column of the base map.
+  auto PtrBase = MakeGrid(0, 0, 1, {{1, NaN, Inf}, {-Inf, 0, -9999}});
+  auto PtrElsewhere = MakeGrid(100, 100, 1, {{1, 2, 3}, {4, 5, 6}});
+  auto PtrOneColumn = MakeGrid(0, 0, 1, {{1}, {2}});
+  EXPECT_THROW_MSG(TMapTools::Add(PtrBase.get(), PtrElsewhere.get()), OrdinateOutOfRange);
+  EXPECT_THROW_MSG(TMapTools::Multiply(PtrBase.get(), PtrOneColumn.get()), OrdinateOutOfRange);
 }
 
 TEST(TMapTools, PositionMatchedOperationsReportTheFirstFailingCellRowByRow) {
@@ -182,16 +189,14 @@ TEST(TMapTools, SubtractMatchesCellsByIndexOnTheFirstMapsGrid) {
 }
 
 TEST(TMapTools, SubtractRefusesMapsOfDifferentDimensions) {
-  auto PtrMap = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}});
-  auto PtrWider = MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}});
-  auto PtrTaller = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}, {5, 6}});
-  auto PtrBoth = MakeGrid(0, 0, 1, {{1, 2, 3}});
-  EXPECT_THROW_MSG(TMapTools::Subtract(PtrMap.get(), PtrWider.get()),
-                   "X dimensions do not match in TMapTools::Subtract");
-  EXPECT_THROW_MSG(TMapTools::Subtract(PtrMap.get(), PtrTaller.get()),
-                   "Y dimensions do not match in TMapTools::Subtract");
-  EXPECT_THROW_MSG(TMapTools::Subtract(PtrMap.get(), PtrBoth.get()),
-                   "X dimensions do not match in TMapTools::Subtract");
+  for (const auto& Pair : gridclip_test::MismatchedPairs()) {
+    SCOPED_TRACE(Pair.ChrName);
+    auto PtrFirst = MakeGrid(0, 0, 1, Pair.First);
+    auto PtrSecond = MakeGrid(0, 0, 1, Pair.Second);
+    EXPECT_THROW_MSG(
+        TMapTools::Subtract(PtrFirst.get(), PtrSecond.get()),
+        std::string(1, Pair.ChrAxis) + " dimensions do not match in TMapTools::Subtract");
+  }
 }
 
 TEST(TMapTools, ByIndexAndScalarOperationsRefuseAxesOfDifferentResolutions) {

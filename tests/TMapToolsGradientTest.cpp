@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,15 +15,16 @@
 #include "TMapTools.h"
 #include "TVectorTools.h"
 
+using gridclip_test::BadIndices;
 using gridclip_test::MakeStack;
 using gridclip_test::MakeUniformStack;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
 constexpr double NoData = -9999.0;
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // A 3 x 3 map holding `DblCentre` at (1, 1) and zeros around it.
 TRows Centred(double DblCentre) {
@@ -59,9 +61,12 @@ TEST(TMapTools, GetValuesVectorRefusesBadRunsAndCells) {
   };
   const std::vector<TCase> Cases = {
       // x, y, start, end, message
-      {0, 0, -1, 2, StgStart}, {0, 0, 3, 0, StgStart}, {0, 0, 0, 3, StgEnd},
-      {0, 0, 1, -1, StgEnd},   {0, 0, 1, 1, StgOrder}, {0, 0, 2, 1, StgOrder},
-      {2, 0, 0, 2, StgX},      {-1, 5, 0, 2, StgX},    {1, 2, 0, 2, StgY},
+      {0, 0, -1, 2, StgStart},      {0, 0, 3, 0, StgStart}, {0, 0, -1, 1, StgStart},
+      {0, 0, 3, 1, StgStart},       {0, 0, 4, 1, StgStart}, {0, 0, INT_MIN, 1, StgStart},
+      {0, 0, INT_MAX, 1, StgStart}, {0, 0, 0, 3, StgEnd},   {0, 0, 1, -1, StgEnd},
+      {0, 0, 0, -1, StgEnd},        {0, 0, 0, 4, StgEnd},   {0, 0, 0, INT_MIN, StgEnd},
+      {0, 0, 0, INT_MAX, StgEnd},   {0, 0, 1, 1, StgOrder}, {0, 0, 2, 1, StgOrder},
+      {2, 0, 0, 2, StgX},           {-1, 5, 0, 2, StgX},    {1, 2, 0, 2, StgY},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.LngX) + "," + std::to_string(Case.LngY) + " maps " +
@@ -70,6 +75,12 @@ TEST(TMapTools, GetValuesVectorRefusesBadRunsAndCells) {
         TMapTools::GetValuesVector(Stack.Maps(), Case.LngX, Case.LngY, Case.IntStart, Case.IntEnd),
         Case.StgText);
   }
+  for (long LngBad : BadIndices(2)) {
+    SCOPED_TRACE(LngBad);
+    EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), LngBad, 0, 0, 2), StgX);
+    EXPECT_THROW_MSG(TMapTools::GetValuesVector(Stack.Maps(), 0, LngBad, 0, 2), StgY);
+  }
+  EXPECT_THROW_MSG(TMapTools::GetValuesVector({}, 0, 0, 0, 0), StgStart);
 }
 
 TEST(TMapTools, FindNonzeroNeighbourValScansColumnsWestToEastAndRowsNorthToSouth) {
@@ -80,7 +91,7 @@ TEST(TMapTools, FindNonzeroNeighbourValScansColumnsWestToEastAndRowsNorthToSouth
     double DblExpected;
   };
   const std::vector<TCase> Cases = {
-      // name, 4 x 4 map, cell, expected
+      // name, map (4 x 4 but one), cell, expected
       {"all zero", {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 1, 1, 0},
       {"negative zero is zero",
        {{-0.0, 0, 0, 0}, {0, -0.0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
@@ -112,6 +123,7 @@ TEST(TMapTools, FindNonzeroNeighbourValScansColumnsWestToEastAndRowsNorthToSouth
        3},
       {"south-east corner", {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 1}}, 3, 3, 1},
       {"eastern edge", {{0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 3, 1, 4},
+      {"2 x 2 map, the far corner", {{9, 0}, {0, 0}}, 1, 1, 9},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
@@ -132,6 +144,14 @@ TEST(TMapTools, FindNonzeroNeighbourValRefusesCellsOutsideTheMap) {
   EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(PtrMap.get(), 3, 9), StgX);
   EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(PtrMap.get(), 0, -1), StgY);
   EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(PtrMap.get(), 2, 2), StgY);
+  for (long LngBad : BadIndices(3)) {
+    SCOPED_TRACE(LngBad);
+    EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(PtrMap.get(), LngBad, 0), StgX);
+  }
+  for (long LngBad : BadIndices(2)) {
+    SCOPED_TRACE(LngBad);
+    EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(PtrMap.get(), 0, LngBad), StgY);
+  }
 }
 
 TEST(TMapTools, ValueGradientsGivesOneMapPerWindowPosition) {
@@ -161,16 +181,29 @@ TEST(TMapTools, ValueGradientsChecksWindowThenShape) {
   const std::string StgPositive = "Window size must be > 0 in TMapTools::ValueGradients";
   const std::string StgLonger = "Window size must be < number of maps in TMapTools::ValueGradients";
   const std::string StgShape = "Map dimensions do not match in TMapTools::ValueGradients";
-  EXPECT_THROW_MSG(TMapTools::ValueGradients(Stack.Maps(), 5), StgLonger);
-  EXPECT_THROW_MSG(TMapTools::ValueGradients({}, 1), StgLonger);
-  EXPECT_THROW_MSG(TMapTools::ValueGradients(Stack.Maps(), 0), StgPositive);
-  EXPECT_THROW_MSG(TMapTools::ValueGradients(Stack.Maps(), -1), StgPositive);
-  EXPECT_THROW_MSG(TMapTools::ValueGradients({}, 0), StgPositive);
   const std::vector<TMap*> VecMixed = {&Stack[0], &Stack[1], &Wide[0]};
-  EXPECT_THROW_MSG(TMapTools::ValueGradients(VecMixed, 2), StgShape);
-  EXPECT_THROW_MSG(TMapTools::ValueGradients(VecMixed, 3), StgShape);
-  EXPECT_THROW_MSG(TMapTools::ValueGradients(VecMixed, 0), StgPositive);
-  EXPECT_THROW_MSG(TMapTools::ValueGradients(VecMixed, 4), StgLonger);
+  const struct {
+    std::vector<TMap*> VecMaps;
+    int IntWindow;
+    const std::string& StgText;
+  } Cases[] = {
+      // maps, window, message
+      {Stack.Maps(), 5, StgLonger},
+      {Stack.Maps(), INT_MAX, StgLonger},
+      {{}, 1, StgLonger},
+      {Stack.Maps(), 0, StgPositive},
+      {Stack.Maps(), -1, StgPositive},
+      {Stack.Maps(), INT_MIN, StgPositive},
+      {{}, 0, StgPositive},
+      {VecMixed, 2, StgShape},
+      {VecMixed, 3, StgShape},
+      {VecMixed, 0, StgPositive},
+      {VecMixed, 4, StgLonger},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << Case.VecMaps.size() << " maps, window " << Case.IntWindow);
+    EXPECT_THROW_MSG(TMapTools::ValueGradients(Case.VecMaps, Case.IntWindow), Case.StgText);
+  }
 }
 
 TEST(TMapTools, ValueGradientsTreatsZeroAsMissingAndLeavesOutNoData) {
@@ -200,7 +233,7 @@ TEST(TMapTools, ValueGradientsTreatsZeroAsMissingAndLeavesOutNoData) {
     const auto Stack = MakeStack(Case.VecGrids);
     const int IntWindow = static_cast<int>(Case.VecGrids.size()) - 1;
     const auto Results = Own(TMapTools::ValueGradients(Stack.Maps(), IntWindow));
-    ASSERT_FALSE(Results.empty());
+    ASSERT_EQ(Results.size(), 1u);
     const double DblSlope = Results[0]->GetPointVal(1, 1);
     if (std::isnan(Case.DblExpected)) {
       EXPECT_TRUE(std::isnan(DblSlope)) << DblSlope;
@@ -218,6 +251,7 @@ TEST(TMapTools, ValueGradientsJudgesEachMapByItsOwnNoDataValue) {
   Stack[1].MbrDblNoDataValue = -1.0;
   Stack[2].MbrDblNoDataValue = -1.0;
   const auto Results = Own(TMapTools::ValueGradients(Stack.Maps(), 3));
+  ASSERT_EQ(Results.size(), 1u);
   // Values 1, 4 at positions 0, 3 and -9999 at 2 (data for its map): the fit of all three.
   EXPECT_EQ(Results[0]->GetPointVal(1, 1), TVectorTools::Gradient({0, 2, 3}, {1, NoData, 4}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -12,10 +13,9 @@
 #include "TMapTools.h"
 
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 
 namespace {
-const double DblNaN = std::numeric_limits<double>::quiet_NaN();
-
 struct TBlock {
   long LngNorth;
   long LngSouth;
@@ -48,9 +48,9 @@ TBlock Buffered(const TMap* PtrMap, long LngN, TBlock Block) {
 // 5 columns by 4 rows, 7 at (1, 2) and (3, 1), 8 only at (0, 0), 6 only at (4, 3), NaN at (2, 0).
 std::unique_ptr<TMap> PatchGrid() {
   return MakeGrid(0, 0, 1,
-                  {{8, 0, DblNaN, 0, 0},  //
-                   {0, 0, 0, 7, 0},       //
-                   {0, 7, 0, 0, 0},       //
+                  {{8, 0, NaN, 0, 0},  //
+                   {0, 0, 0, 7, 0},    //
+                   {0, 7, 0, 0, 0},    //
                    {0, 0, 0, 0, 6}});
 }
 
@@ -71,7 +71,7 @@ TEST(TMapTools, FindPatchExtentGivesBoundingBlockOfTheValue) {
       {"only at (0, 0)", 8, {0, 0, 0, 0}},
       {"only at the south-east corner", 6, {3, 3, 4, 4}},
       {"background around the patches", 0, {0, 3, 0, 4}},
-      {"NaN is never found", DblNaN, {0, 0, 0, 0}},
+      {"NaN is never found", NaN, {0, 0, 0, 0}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
@@ -94,6 +94,7 @@ TEST(TMapTools, BufferIndicesWidensAndClipsToTheMap) {
     TBlock Given;
     TBlock Expected;
   };
+  auto PtrThreeByTwo = MakeGrid(0, 0, 1, {{NaN, 1, 2}, {3, 4, 5}});
   // name, map, n, given {north, south, west, east}, expected
   const TCase Cases[] = {
       {"clipped on every side", PtrSmall.get(), 2, {1, 2, 1, 3}, {0, 3, 0, 4}},
@@ -103,10 +104,76 @@ TEST(TMapTools, BufferIndicesWidensAndClipsToTheMap) {
       {"clipped on the north and west only", PtrLarge.get(), 3, {1, 2, 2, 4}, {0, 5, 0, 7}},
       {"clipped on the south and east only", PtrLarge.get(), 1, {5, 7, 6, 9}, {4, 7, 5, 9}},
       {"indices outside the map", PtrLarge.get(), 1, {-5, 100, -3, 20}, {0, 7, 0, 9}},
+      // the widest indices, widened by nothing or by everything, are clipped to the map
+      {"widest indices, n of 0",
+       PtrThreeByTwo.get(),
+       0,
+       {LONG_MIN, LONG_MAX, LONG_MIN, LONG_MAX},
+       {0, 1, 0, 2}},
+      {"widest indices, n of 1",
+       PtrThreeByTwo.get(),
+       1,
+       {LONG_MIN, LONG_MAX, LONG_MIN, LONG_MAX},
+       {0, 1, 0, 2}},
+      {"widest indices, widest n",
+       PtrThreeByTwo.get(),
+       LONG_MAX,
+       {LONG_MIN, LONG_MAX, LONG_MIN, LONG_MAX},
+       {0, 1, 0, 2}},
+      {"inner cell, n of 1", PtrThreeByTwo.get(), 1, {1, 1, 1, 1}, {0, 1, 0, 2}},
+      {"inner cell, widest n", PtrThreeByTwo.get(), LONG_MAX, {1, 1, 1, 1}, {0, 1, 0, 2}},
+      {"inner cell, n of 0", PtrThreeByTwo.get(), 0, {1, 1, 1, 1}, {1, 1, 1, 1}},
+      // a negative width widens by nothing: the block stays inside the map, and edges beyond
+      // the far side of the map stay where they are
+      {"n of -1", PtrThreeByTwo.get(), -1, {1, 1, 1, 1}, {1, 1, 1, 1}},
+      {"n of -5", PtrThreeByTwo.get(), -5, {1, 1, 1, 1}, {1, 1, 1, 1}},
+      {"n of LONG_MIN", PtrThreeByTwo.get(), LONG_MIN, {1, 1, 1, 1}, {1, 1, 1, 1}},
+      {"n of -1, edges beyond the far sides",
+       PtrThreeByTwo.get(),
+       -1,
+       {LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN},
+       {LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN}},
+      {"n of -5, edges beyond the far sides",
+       PtrThreeByTwo.get(),
+       -5,
+       {LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN},
+       {LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN}},
+      {"n of LONG_MIN, edges beyond the far sides",
+       PtrThreeByTwo.get(),
+       LONG_MIN,
+       {LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN},
+       {LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
     EXPECT_EQ(Buffered(Case.PtrMap, Case.LngN, Case.Given), Case.Expected);
+  }
+}
+
+// Widths up to LONG_MAX, on maps of every size down to none (and a negative count), move
+// every index without overflow and keep it within the map on the side it moves toward.
+TEST(TMapTools, BufferIndicesWithTheWidestWidthsNeverOverflow) {
+  const struct {
+    long LngColumns;
+    long LngRows;
+    TBlock Expected;  // from {LONG_MIN, LONG_MAX, LONG_MIN, LONG_MAX}
+  } Cases[] = {
+      // columns, rows, expected {north, south, west, east}
+      {3, 2, {0, 1, 0, 2}},
+      {0, 0, {0, -1, 0, -1}},
+      {-5, LONG_MIN, {0, -1, 0, -1}},
+  };
+  for (const auto& Case : Cases) {
+    TMap Sized(1.0);
+    Sized.MbrLngXDim = Case.LngColumns;
+    Sized.MbrLngYDim = Case.LngRows;
+    for (long LngN : {LONG_MAX, LONG_MAX - 1, LONG_MAX / 2}) {
+      SCOPED_TRACE(std::to_string(Case.LngColumns) + " columns, width " + std::to_string(LngN));
+      EXPECT_EQ(Buffered(&Sized, LngN, {LONG_MIN, LONG_MAX, LONG_MIN, LONG_MAX}), Case.Expected);
+      // indices beyond the far side are moved by the width only
+      EXPECT_EQ(Buffered(&Sized, LngN, {LONG_MAX, LONG_MIN, LONG_MAX, LONG_MIN}),
+                (TBlock{LONG_MAX - LngN, LONG_MIN + LngN, LONG_MAX - LngN, LONG_MIN + LngN}));
+    }
   }
 }
 
@@ -148,9 +215,9 @@ TEST(TMapTools, GetValuesOverlayTreatsNoDataAsOrdinaryValues) {
 }
 
 TEST(TMapTools, GetValuesOverlaySkipsNaNZonesAndKeepsNaNValues) {
-  auto PtrZones = MakeGrid(0, 0, 1, {{DblNaN, 1}, {1, DblNaN}, {DblNaN, 2}});
-  auto PtrValues = MakeGrid(0, 0, 1, {{10, 20}, {DblNaN, 21}, {12, 22}});
-  const TOverlay Result = TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {DblNaN});
+  auto PtrZones = MakeGrid(0, 0, 1, {{NaN, 1}, {1, NaN}, {NaN, 2}});
+  auto PtrValues = MakeGrid(0, 0, 1, {{10, 20}, {NaN, 21}, {12, 22}});
+  const TOverlay Result = TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {NaN});
   ASSERT_EQ(Result.size(), 2u);
   ASSERT_EQ(Result.count(1), 1u);
   ASSERT_EQ(Result.at(1).size(), 2u);
@@ -160,16 +227,28 @@ TEST(TMapTools, GetValuesOverlaySkipsNaNZonesAndKeepsNaNValues) {
 }
 
 TEST(TMapTools, GetValuesOverlayRefusesMapsOfDifferentSize) {
-  auto PtrTwoByTwo = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}});
-  auto PtrThreeByTwo = MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}});
-  auto PtrTwoByThree = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}, {5, 6}});
-  auto PtrThreeByThree = MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-  EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrTwoByTwo.get(), PtrThreeByTwo.get(), {}),
-                   "Map X-dimensions do not match");
-  EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrTwoByTwo.get(), PtrThreeByThree.get(), {}),
-                   "Map X-dimensions do not match");
-  EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrTwoByTwo.get(), PtrTwoByThree.get(), {}),
-                   "Map Y-Dimensions do not match");
-  EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrTwoByThree.get(), PtrTwoByTwo.get(), {}),
-                   "Map Y-Dimensions do not match");
+  const char* const X = "Map X-dimensions do not match";
+  const char* const Y = "Map Y-Dimensions do not match";
+  const std::vector<std::vector<double>> TwoByTwo{{1, 2}, {3, 4}};
+  const std::vector<std::vector<double>> TwoByThree{{1, 2}, {3, 4}, {5, 6}};
+  const struct {
+    std::vector<std::vector<double>> Values;
+    std::vector<std::vector<double>> Zones;
+    const char* ChrMessage;
+  } Cases[] = {
+      // value map cells, zone map cells, message
+      {TwoByTwo, {{1, 2, 3}, {4, 5, 6}}, X},
+      {TwoByTwo, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, X},
+      {TwoByTwo, {{1}, {2}}, X},
+      {TwoByTwo, TwoByThree, Y},
+      {TwoByTwo, {{1, 2}}, Y},
+      {TwoByThree, TwoByTwo, Y},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(testing::PrintToString(Case.Zones));
+    auto PtrValues = MakeGrid(0, 0, 1, Case.Values);
+    auto PtrZones = MakeGrid(0, 0, 1, Case.Zones);
+    EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {}),
+                     Case.ChrMessage);
+  }
 }

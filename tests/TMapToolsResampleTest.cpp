@@ -11,15 +11,14 @@
 #include "MapFixtures.h"
 #include "TMapTools.h"
 
+using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::ThrownText;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
 std::vector<std::vector<double>> Filled(long LngCols, long LngRows, double DblValue) {
   return std::vector<std::vector<double>>(
       static_cast<std::size_t>(LngRows),
@@ -187,6 +186,8 @@ TEST(TMapTools, DownscaleRefusesSizesThatMakeNoGrid) {
   auto PtrSource = MakeGrid(0, 0, 1, Filled(10, 10, 1.0));
   auto PtrTall = MakeGrid(0, 0, 1, Filled(1, 4, 1.0));
   auto PtrWide = MakeGrid(0, 0, 1, Filled(4, 1, 1.0));
+  auto PtrSmall = MakeGrid(0, 0, 1, Filled(3, 2, 1.0));
+  auto PtrFive = MakeGrid(0, 0, 1, Filled(5, 5, 1.0));
   const double DblTiny = std::ldexp(1.0, -30);  // 2^30 cells for 1 unit, 2^32 for 4
   struct TCase {
     const TMap* PtrMap;
@@ -200,14 +201,26 @@ TEST(TMapTools, DownscaleRefusesSizesThatMakeNoGrid) {
       {PtrSource.get(), -1.0, "New resolution must be > 0.0 in TMapTools::Downscale"},
       {PtrSource.get(), -Inf, "New resolution must be > 0.0 in TMapTools::Downscale"},
       {PtrSource.get(), NaN, "New resolution must be > 0.0 in TMapTools::Downscale"},
+      {PtrSmall.get(), 0.0, "New resolution must be > 0.0 in TMapTools::Downscale"},
+      {PtrSmall.get(), -1.0, "New resolution must be > 0.0 in TMapTools::Downscale"},
+      {PtrSmall.get(), -Inf, "New resolution must be > 0.0 in TMapTools::Downscale"},
+      {PtrSmall.get(), NaN, "New resolution must be > 0.0 in TMapTools::Downscale"},
+      // Coarser than the whole map: no column.
       {PtrSource.get(), 11.0, "Index is out of range in TAxis::GetPoint"},
       {PtrSource.get(), Inf, "Index is out of range in TAxis::GetPoint"},
+      {PtrSmall.get(), 4.0, "Index is out of range in TAxis::GetPoint"},
+      {PtrSmall.get(), 1e300, "Index is out of range in TAxis::GetPoint"},
+      {PtrSmall.get(), Inf, "Index is out of range in TAxis::GetPoint"},
       {PtrTall.get(), 2.0, "Index is out of range in TAxis::GetPoint"},
       {PtrWide.get(), 2.0, "Index is out of range in TAxis::GetPoint"},
       // 10 / 2^-28 = 2^31.3 columns: one past the 32-bit limit at the least.
       {PtrSource.get(), std::ldexp(1.0, -28), "Result grid is too large in TMapTools::Downscale"},
       {PtrSource.get(), 1e-300, "Result grid is too large in TMapTools::Downscale"},
       {PtrSource.get(), 5e-324, "Result grid is too large in TMapTools::Downscale"},
+      {PtrSmall.get(), 1e-9, "Result grid is too large in TMapTools::Downscale"},
+      {PtrSmall.get(), 5e-324, "Result grid is too large in TMapTools::Downscale"},
+      // Each side fits in 32 bits, the 50000 x 50000 cells do not fit the cell limit.
+      {PtrFive.get(), 1e-4, "Result grid is too large in TMapTools::Downscale"},
       // Only the rows, or only the columns, overflow; the other count fits.
       {PtrTall.get(), DblTiny, "Result grid is too large in TMapTools::Downscale"},
       {PtrWide.get(), DblTiny, "Result grid is too large in TMapTools::Downscale"},
@@ -304,6 +317,9 @@ TEST(TMapTools, SubdivideFollowsAnAscendingYDirection) {
 TEST(TMapTools, SubdivideRefusesFactorsThatMakeNoGrid) {
   auto PtrSource = MakeGrid(0, 0, 1, {{1, 2}});  // 2 columns, 1 row
   auto PtrTall = MakeGrid(0, 0, 1, {{1}, {2}});  // 1 column, 2 rows
+  auto PtrSmall = MakeGrid(0, 0, 1, Filled(3, 2, 1.0));
+  auto PtrFive = MakeGrid(0, 0, 1, Filled(5, 5, 1.0));
+  auto PtrOne = MakeGrid(0, 0, 1, {{1.0}});
   struct TCase {
     const TMap* PtrMap;
     int IntK;
@@ -314,9 +330,17 @@ TEST(TMapTools, SubdivideRefusesFactorsThatMakeNoGrid) {
       {PtrSource.get(), 0, "Subdivision factor must be > 0 in TMapTools::Subdivide"},
       {PtrSource.get(), -3, "Subdivision factor must be > 0 in TMapTools::Subdivide"},
       {PtrSource.get(), INT_MIN, "Subdivision factor must be > 0 in TMapTools::Subdivide"},
+      {PtrSmall.get(), 0, "Subdivision factor must be > 0 in TMapTools::Subdivide"},
+      {PtrSmall.get(), -1, "Subdivision factor must be > 0 in TMapTools::Subdivide"},
+      {PtrSmall.get(), INT_MIN, "Subdivision factor must be > 0 in TMapTools::Subdivide"},
       {PtrSource.get(), INT_MAX, "Result grid is too large in TMapTools::Subdivide"},
       {PtrTall.get(), INT_MAX, "Result grid is too large in TMapTools::Subdivide"},
+      {PtrSmall.get(), INT_MAX, "Result grid is too large in TMapTools::Subdivide"},
       {PtrSource.get(), 1 << 30, "Result grid is too large in TMapTools::Subdivide"},
+      // Sides that fit 32 bits, cells beyond the limit: 100000 x 100000 (80 GB), and one
+      // cell split 46341 ways, whose 46341^2 cells pass 2^31 - 1.
+      {PtrFive.get(), 20000, "Result grid is too large in TMapTools::Subdivide"},
+      {PtrOne.get(), 46341, "Result grid is too large in TMapTools::Subdivide"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.IntK);
@@ -509,6 +533,12 @@ TEST(TMapTools, BilinearInterpolateMapMessages) {
   auto PtrX1Y1 = MakeOnEdges({0, 2.5, 3, 3.5, 4}, {4, -0.5, -1, -1.5, -2}, 1, Rows);
   // One row: the first y of a column (always sampled) lies south of the result.
   auto PtrOneRow = MakeGrid(0, 0, 1, Filled(3, 1, 1.0));
+  auto PtrSmall = MakeGrid(0, 0, 1, Filled(3, 2, 1.0));
+  auto PtrFive = MakeGrid(0, 0, 1, Filled(5, 5, 1.0));
+  const char* const NotPositive =
+      "New resolution cannot be <= 0.0 in TMapTools::BilinearInterpolate";
+  const char* const NoColumn = "Index is out of range in TAxis::GetPoint";
+  const char* const TooLarge = "Result grid is too large in TMapTools::Downscale";
   struct TCase {
     const TMap* PtrMap;
     double DblS;
@@ -522,6 +552,16 @@ TEST(TMapTools, BilinearInterpolateMapMessages) {
       {PtrSource.get(), -Inf, "New resolution cannot be <= 0.0 in TMapTools::BilinearInterpolate"},
       {PtrSource.get(), 5.0, "Index is out of range in TAxis::GetPoint"},
       {PtrSource.get(), 1e-300, "Result grid is too large in TMapTools::Downscale"},
+      {PtrSmall.get(), 0.0, NotPositive},
+      {PtrSmall.get(), -1.0, NotPositive},
+      {PtrSmall.get(), -Inf, NotPositive},
+      {PtrSmall.get(), NaN, NotPositive},
+      {PtrSmall.get(), 4.0, NoColumn},
+      {PtrSmall.get(), 1e300, NoColumn},
+      {PtrSmall.get(), Inf, NoColumn},
+      {PtrSmall.get(), 1e-9, TooLarge},
+      {PtrSmall.get(), 5e-324, TooLarge},
+      {PtrFive.get(), 1e-4, TooLarge},
       {PtrX1.get(), 1.0, "LngGetX1 is out of range in TMapTools::BilinearInterpolate"},
       {PtrX2.get(), 1.0, "LngGetX2 is out of range in TMapTools::BilinearInterpolate"},
       {PtrY1.get(), 1.0, "LngGetY1 is out of range in TMapTools::BilinearInterpolate"},
@@ -530,7 +570,7 @@ TEST(TMapTools, BilinearInterpolateMapMessages) {
       {PtrOneRow.get(), 1.0, "Ordinate is out of range in TAxis::GetIndex"},
   };
   for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Text);
+    SCOPED_TRACE(testing::Message() << "new cell size " << Case.DblS << ": " << Case.Text);
     EXPECT_THROW_MSG(TMapTools::BilinearInterpolate(Case.PtrMap, Case.DblS), Case.Text);
     if (Case.DblS > 0 && Case.DblS < 2) {
       // The sample-by-sample lookups fail the same way.

@@ -11,10 +11,9 @@
 #include "TMapTools.h"
 
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 
 namespace {
-const double DblNaN = std::numeric_limits<double>::quiet_NaN();
-
 using TPointList = std::map<double, TMapPoint*>;
 using TValueList = std::map<double, double>;
 
@@ -122,12 +121,12 @@ TEST(TMapTools, GetFirstValuesSkipsTheNoDataRunAtTheStartOfTheScan) {
 
 TEST(TMapTools, GetFirstValuesSkipsNaNCells) {
   // A NaN cell is not listed but ends the run before it, as an excluded value does.
-  auto PtrMap = Column({-9999, DblNaN, -9999, 3, DblNaN, 3, DblNaN});
+  auto PtrMap = Column({-9999, NaN, -9999, 3, NaN, 3, NaN});
   TOwnedLists Lists(TMapTools::GetFirstValues(PtrMap.get(), {}));
   ExpectPoints(Lists[0], {{-9999, 0.5, 4.5}, {3, 0.5, 3.5}});
 
-  auto PtrOnlyNaN = Column({DblNaN, DblNaN});
-  TOwnedLists Empty(TMapTools::GetFirstValues(PtrOnlyNaN.get(), {DblNaN}));
+  auto PtrOnlyNaN = Column({NaN, NaN});
+  TOwnedLists Empty(TMapTools::GetFirstValues(PtrOnlyNaN.get(), {NaN}));
   EXPECT_TRUE(Empty[0].empty());
 }
 

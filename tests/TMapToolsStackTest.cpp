@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -13,13 +14,13 @@
 using gridclip_test::MakeGrid;
 using gridclip_test::MakeStack;
 using gridclip_test::MakeUniformStack;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
 constexpr double NoData = -9999.0;
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 TEST(TMapTools, SumNeedsAtLeastTwoMaps) {
@@ -83,6 +84,7 @@ TEST(TMapTools, StackShapeChecksNameTheFirstMapThatDiffers) {
   const auto Base = MakeStack({{{1, 2}, {3, 4}}});
   const auto Wider = MakeStack({{{1, 2, 3}, {3, 4, 5}}});
   const auto Shorter = MakeStack({{{1, 2}}});
+  const auto Taller = MakeStack({{{1, 2}, {3, 4}, {5, 6}}});
   const auto WiderAndShorter = MakeStack({{{1, 2, 3}}});
   struct TCase {
     const char* ChrName;
@@ -93,6 +95,7 @@ TEST(TMapTools, StackShapeChecksNameTheFirstMapThatDiffers) {
       // name, stack, axis the message names
       {"more columns", {&Base[0], &Wider[0]}, 'X'},
       {"fewer rows", {&Base[0], &Shorter[0]}, 'Y'},
+      {"more rows", {&Base[0], &Taller[0]}, 'Y'},
       {"columns before rows", {&Base[0], &WiderAndShorter[0]}, 'X'},
       {"first differing map decides", {&Base[0], &Base[0], &Shorter[0], &Wider[0]}, 'Y'},
   };
@@ -145,6 +148,7 @@ TEST(TMapTools, AverageIsTheMeanWhereEveryMapHasData) {
   EXPECT_EQ(Ordinates(*PtrAverage->MbrPtrXAxis, 'X'), Ordinates(*Stack[0].MbrPtrXAxis, 'X'));
   EXPECT_THROW_MSG(TMapTools::Average({&Stack[0]}),
                    "Must have more than 2 maps to sum in TMapTools::Sum");
+  EXPECT_THROW_MSG(TMapTools::Average({}), "Must have more than 2 maps to sum in TMapTools::Sum");
   const auto Wider = MakeStack({{{1, 2, 3, 4}}});
   EXPECT_THROW_MSG(TMapTools::Average({&Stack[0], &Wider[0]}),
                    "X-dimension of maps are inconsistent in TMapTools::Sum");
@@ -208,7 +212,8 @@ TEST(TMapTools, AverageIsTheQuotientOfSumAndDataCounts) {
   }
 }
 
-// Regression: a stack whose maps use another marker must not divide its no-data cells.
+// A stack whose maps use another marker keeps its no-data cells as they are: they are not
+// divided.
 TEST(TMapTools, AverageOfStackWithOwnNoDataValueKeepsItsNoDataCells) {
   const auto Stack = MakeStack({{{1, -1, 4}}, {{3, 7, -1}}}, -1.0);
   std::unique_ptr<TMap> PtrAverage(TMapTools::Average(Stack.Maps()));
@@ -224,10 +229,7 @@ TEST(TMapTools, MovingAverageAveragesEachWindowOfConsecutiveMaps) {
   };
   const std::vector<TCase> Cases = {
       // window, means
-      {3, {3, 6, 12}},
-      {2, {1.5, 4, 8, 15}},
-      {5, {7.8}},
-      {6, {}},
+      {3, {3, 6, 12}}, {2, {1.5, 4, 8, 15}}, {5, {7.8}}, {6, {}}, {INT_MAX, {}},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.IntWindow);
@@ -242,7 +244,7 @@ TEST(TMapTools, MovingAverageAveragesEachWindowOfConsecutiveMaps) {
 TEST(TMapTools, MovingAverageRefusesWindowsOfFewerThanTwoMaps) {
   const auto Stack = MakeUniformStack({1, 2, 3}, 1, 1);
   const std::string StgText = "Must have more than 2 maps to sum in TMapTools::Sum";
-  for (int IntWindow : {1, 0, -1}) {
+  for (int IntWindow : {1, 0, -1, INT_MIN}) {
     SCOPED_TRACE(IntWindow);
     EXPECT_THROW_MSG(TMapTools::MovingAverage(Stack.Maps(), IntWindow), StgText);
   }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ErrorText.h"
@@ -12,14 +14,14 @@
 
 using gridclip_test::ExpectCells;
 using gridclip_test::ExpectSameGrid;
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // A 1 x 1 map whose Y axis has a different resolution from its X axis.
 std::unique_ptr<TMap> MismatchedAxes() {
   auto PtrMap = MakeGrid(0, 0, 1, {{1}});
@@ -31,24 +33,28 @@ std::unique_ptr<TMap> MismatchedAxes() {
 // ---- Threshold ----
 
 TEST(TMapTools, ThresholdKeepsValuesAtOrAboveAndZeroesTheRest) {
-  auto PtrMap = MakeGrid(10, 20, 5, {{4.9, 5}, {7, -9999}, {NaN, -4}});
+  const TRows Finite{{4.9, 5}, {7, -9999}, {NaN, -4}};
+  const TRows Infinite{{1, NaN, Inf}, {-Inf, 0, -9999}};
   struct TCase {
+    const TRows* PtrSource;
     double DblThreshold;
     TRows Expected;
   };
   const TCase Cases[] = {
-      // threshold, expected cells
-      {5, {{0, 5}, {7, 0}, {0, 0}}},
-      {-9999, {{4.9, 5}, {7, -9999}, {0, -4}}},
-      {NaN, {{0, 0}, {0, 0}, {0, 0}}},
+      // source cells, threshold, expected cells
+      {&Finite, 5, {{0, 5}, {7, 0}, {0, 0}}},     {&Finite, -9999, {{4.9, 5}, {7, -9999}, {0, -4}}},
+      {&Finite, NaN, {{0, 0}, {0, 0}, {0, 0}}},   {&Infinite, NaN, {{0, 0, 0}, {0, 0, 0}}},
+      {&Infinite, Inf, {{0, 0, Inf}, {0, 0, 0}}},
   };
   for (const TCase& Case : Cases) {
-    SCOPED_TRACE(testing::Message() << "threshold " << Case.DblThreshold);
+    SCOPED_TRACE(testing::Message() << "threshold " << Case.DblThreshold << " on "
+                                    << testing::PrintToString(*Case.PtrSource));
+    auto PtrMap = MakeGrid(10, 20, 5, *Case.PtrSource);
     auto PtrResult = Own(TMapTools::Threshold(PtrMap.get(), Case.DblThreshold));
     ExpectSameGrid(*PtrResult, *PtrMap);
     ExpectCells(*PtrResult, Case.Expected);
+    ExpectCells(*PtrMap, *Case.PtrSource);
   }
-  ExpectCells(*PtrMap, {{4.9, 5}, {7, -9999}, {NaN, -4}});
 }
 
 TEST(TMapTools, ThresholdKeepsNoDataOfSource) {
@@ -108,17 +114,16 @@ TEST(TMapTools, MaskWithNaNMaskValueReplacesNothing) {
 }
 
 TEST(TMapTools, MaskRefusesMapsOfDifferentDimensions) {
-  auto PtrGrid = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}});
-  auto PtrWider = MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}});
-  auto PtrTaller = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}, {5, 6}});
-  auto PtrBoth = MakeGrid(0, 0, 1, {{1, 2, 3}});
-  EXPECT_THROW_MSG(TMapTools::Mask(PtrGrid.get(), PtrWider.get(), 1, 0),
-                   "X dimensions do not match in TMapTools::Mask");
-  EXPECT_THROW_MSG(TMapTools::Mask(PtrGrid.get(), PtrTaller.get(), 1, 0),
-                   "Y dimensions do not match in TMapTools::Mask");
-  EXPECT_THROW_MSG(TMapTools::Mask(PtrGrid.get(), PtrBoth.get(), 1, 0),
-                   "X dimensions do not match in TMapTools::Mask");
+  // the grid map first, the value map second
+  for (const auto& Pair : gridclip_test::MismatchedPairs()) {
+    SCOPED_TRACE(Pair.ChrName);
+    auto PtrGrid = MakeGrid(0, 0, 1, Pair.First);
+    auto PtrValues = MakeGrid(0, 0, 1, Pair.Second);
+    EXPECT_THROW_MSG(TMapTools::Mask(PtrGrid.get(), PtrValues.get(), 1, 0),
+                     std::string(1, Pair.ChrAxis) + " dimensions do not match in TMapTools::Mask");
+  }
   // Dimensions are checked before the grid map's axes.
+  auto PtrGrid = MakeGrid(0, 0, 1, {{1, 2}, {3, 4}});
   auto PtrMismatched = MismatchedAxes();
   EXPECT_THROW_MSG(TMapTools::Mask(PtrMismatched.get(), PtrGrid.get(), 1, 0),
                    "X dimensions do not match in TMapTools::Mask");
@@ -176,20 +181,37 @@ TEST(TMapTools, FillBlockFillsTheBlockWithBothEndsIncluded) {
 
 TEST(TMapTools, FillBlockRefusesBadBlocksInOrderAndLeavesTheMapUnchanged) {
   const TRows Cells{{1, 2, 3}, {4, 5, 6}};  // 3 columns, 2 rows
+  const char* const NorthOfSouth =
+      "Northern edge must be less than southern edge in TMapTools::FillBlock";
+  const char* const WestOfEast =
+      "Western edge must be less than eastern edge in TMapTools::FillBlock";
+  const char* const North = "Northern ordinate is out of range in TMapTools::FillBlock";
+  const char* const South = "Southern ordinate is out of range in TMapTools::FillBlock";
+  const char* const West = "Western ordinate is out of range in TMapTools::FillBlock";
+  const char* const East = "Eastern ordinate is out of range in TMapTools::FillBlock";
   struct TCase {
     long LngNorth, LngSouth, LngWest, LngEast;
     const char* ChrMessage;
   };
   const TCase Cases[] = {
       // north, south, west, east, message
-      {1, 0, 0, 0, "Northern edge must be less than southern edge in TMapTools::FillBlock"},
-      {3, 2, 5, 4, "Northern edge must be less than southern edge in TMapTools::FillBlock"},
-      {0, 1, 2, 1, "Western edge must be less than eastern edge in TMapTools::FillBlock"},
-      {-1, 1, -7, 9, "Northern ordinate is out of range in TMapTools::FillBlock"},
-      {2, 2, 0, 0, "Northern ordinate is out of range in TMapTools::FillBlock"},
-      {0, 2, 0, 0, "Southern ordinate is out of range in TMapTools::FillBlock"},
-      {0, 1, -1, 9, "Western ordinate is out of range in TMapTools::FillBlock"},
-      {0, 1, 0, 3, "Eastern ordinate is out of range in TMapTools::FillBlock"},
+      {1, 0, 0, 0, NorthOfSouth},
+      {3, 2, 5, 4, NorthOfSouth},
+      {LONG_MAX, LONG_MIN, 0, 0, NorthOfSouth},
+      {0, 1, 2, 1, WestOfEast},
+      {0, 0, 2, 1, WestOfEast},
+      {-1, 1, -7, 9, North},
+      {-1, 0, 0, 0, North},
+      {LONG_MIN, 0, 0, 0, North},
+      {2, 2, 0, 0, North},
+      {0, 2, 0, 0, South},
+      {0, LONG_MAX, 0, 0, South},
+      {0, 1, -1, 9, West},
+      {0, 0, -1, 0, West},
+      {0, 0, LONG_MIN, 2, West},
+      {0, 1, 0, 3, East},
+      {0, 0, 0, 3, East},
+      {0, 0, 0, LONG_MAX, East},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << "block " << Case.LngNorth << " " << Case.LngSouth << " "

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "MapFixtures.h"
 #include "TPointTools.h"
+
+using gridclip_test::NaN;
 
 namespace {
 
@@ -35,8 +38,6 @@ TCoords TakeHull(std::vector<TPoint*> VecHull) {
   return VecCoords;
 }
 
-const double DblNaN = std::numeric_limits<double>::quiet_NaN();
-
 }  // namespace
 
 TEST(TPointTools, MaxAndMinChooseEachCoordinateAlone) {
@@ -55,14 +56,17 @@ TEST(TPointTools, MaxAndMinChooseEachCoordinateAlone) {
 }
 
 TEST(TPointTools, MaxAndMinKeepFirstValueOnNaN) {
-  TPoint PointA(DblNaN, 4);
-  TPoint PointB(7, DblNaN);
+  TPoint PointA(NaN, 4);
+  TPoint PointB(7, NaN);
   const std::unique_ptr<TPoint> PtrMax(TPointTools::Max(&PointA, &PointB));
   const std::unique_ptr<TPoint> PtrMin(TPointTools::Min(&PointA, &PointB));
   EXPECT_TRUE(std::isnan(PtrMax->MbrDblX));
   EXPECT_EQ(PtrMax->MbrDblY, 4);
   EXPECT_TRUE(std::isnan(PtrMin->MbrDblX));
   EXPECT_EQ(PtrMin->MbrDblY, 4);
+  const std::unique_ptr<TPoint> PtrMinBA(TPointTools::Min(&PointB, &PointA));
+  EXPECT_EQ(PtrMinBA->MbrDblX, 7);
+  EXPECT_TRUE(std::isnan(PtrMinBA->MbrDblY));
 }
 
 TEST(TPointTools, MaxOfMapPointsIsPlainPoint) {

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "ErrorText.h"
+#include "MapFixtures.h"
 #include "TStringTools.h"
+
+using gridclip_test::Inf;
+using gridclip_test::Max;
+using gridclip_test::NaN;
 
 TEST(TStringTools, StgToBoolReadsExactlyOneAndZero) {
   EXPECT_TRUE(TStringTools::StgToBool("1"));
   EXPECT_FALSE(TStringTools::StgToBool("0"));
-  for (const char* ChrText : {"true", " 1", "", "10", "0 "}) {
-    SCOPED_TRACE(ChrText);
-    EXPECT_THROW_MSG(TStringTools::StgToBool(ChrText),
+  for (const std::string& StgText :
+       std::initializer_list<std::string>{"true", " 1", "", "10", "0 ", std::string(1, '\0')}) {
+    SCOPED_TRACE(testing::PrintToString(StgText));
+    EXPECT_THROW_MSG(TStringTools::StgToBool(StgText),
                      "Invalid boolean string in TStringTools::HasSubstring");
   }
 }
@@ -41,6 +48,15 @@ TEST(TStringTools, ToUpperChangesOnlyLowerCaseLetters) {
   std::string StgBytes = "m\xE9\xFF\x80{`z";
   TStringTools::ToUpper(StgBytes);
   EXPECT_EQ(StgBytes, "M\xE9\xFF\x80{`Z");
+
+  // (the string ends at the NUL byte of its literal)
+  std::string StgHigh = "\xff\x80 a\0b";
+  TStringTools::ToUpper(StgHigh);
+  EXPECT_EQ(StgHigh, "\xff\x80 A");
+
+  std::string StgEmpty;
+  TStringTools::ToUpper(StgEmpty);
+  EXPECT_EQ(StgEmpty, "");
 }
 
 TEST(TStringTools, TrimRemovesOnlySpacesAtBothEnds) {
@@ -72,7 +88,7 @@ TEST(TStringTools, FindAndReplaceGoesLeftToRightWithoutRescanning) {
   const TCase Cases[] = {
       {"a-b-c", "-", "+", "a+b+c"}, {"aaa", "a", "aa", "aaaaaa"}, {"aabb", "ab", "", "ab"},
       {"abc", "x", "y", "abc"},     {"aaaa", "aa", "b", "bb"},    {"xaax", "a", "", "xx"},
-      {"", "a", "b", ""},
+      {"", "a", "b", ""},           {"aaa", "a", "", ""},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(std::string(Case.ChrText) + " / " + Case.ChrSought);
@@ -91,6 +107,8 @@ TEST(TStringTools, ToStringWritesIntegersInPlainDecimal) {
   EXPECT_EQ(TStringTools::ToString(0), "0");
   EXPECT_EQ(TStringTools::ToString(1234567L), "1234567");
   EXPECT_EQ(TStringTools::ToString(-2147483647 - 1), "-2147483648");
+  EXPECT_EQ(TStringTools::ToString(INT_MIN), std::to_string(INT_MIN));
+  EXPECT_EQ(TStringTools::ToString(LONG_MIN), std::to_string(LONG_MIN));
 }
 
 TEST(TStringTools, ToStringWritesDoublesWithSixSignificantDigits) {
@@ -111,6 +129,9 @@ TEST(TStringTools, ToStringWritesDoublesWithSixSignificantDigits) {
       {0.00001, "1e-05"},
       {-9999.0, "-9999"},
       {0.0, "0"},
+      {NaN, "nan"},
+      {-Inf, "-inf"},
+      {Max, "1.79769e+308"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.ChrText);
@@ -135,6 +156,7 @@ TEST(TStringTools, TokenizeSplitsAtRunsOfDelimiters) {
       {";x", ";", {"x"}},
       {"x;", ";", {"x"}},
       {"a b", ",", {"a b"}},
+      {"a b", "", {"a b"}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(std::string(Case.ChrText) + " / " + Case.ChrDelimiters);
@@ -149,5 +171,8 @@ TEST(TStringTools, TokenizeDiscardsWhatTheListHeldBefore) {
   TStringTools::Tokenize("new", VecTokens, " ");
   EXPECT_EQ(VecTokens, std::vector<std::string>{"new"});
   TStringTools::Tokenize("   ", VecTokens, " ");
+  EXPECT_TRUE(VecTokens.empty());
+  VecTokens = {"stale"};
+  TStringTools::Tokenize("", VecTokens, " ");
   EXPECT_TRUE(VecTokens.empty());
 }

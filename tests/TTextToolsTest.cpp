@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "MapFixtures.h"
 #include "TTextTools.h"
+
+using gridclip_test::Inf;
+using gridclip_test::NaN;
 
 namespace {
 std::string Format(double DblValue) {
@@ -57,9 +61,9 @@ TEST(TTextTools, FormatNumberKeepsSixDigitTextAndIsLosslessBeyond) {
       {5e-324, "4.94066e-324"},
       {1e-310, "1e-310"},
       {123456789012, "123456789012"},
-      {std::numeric_limits<double>::infinity(), "inf"},
-      {-std::numeric_limits<double>::infinity(), "-inf"},
-      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {Inf, "inf"},
+      {-Inf, "-inf"},
+      {NaN, "nan"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrText);
@@ -92,7 +96,7 @@ TEST(TTextTools, FormatPlainNumberWritesHeaderNumbersInFull) {
       {1e17, "1e+17"},
       {-3.4028234663852886e+38, "-3.4028234663852886e+38"},
       {5e-324, "4.94066e-324"},
-      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {NaN, "nan"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrText);
@@ -182,22 +186,10 @@ TEST(TTextTools, ParseNumberTakesWholeNumbersOnly) {
     bool BlnNumber;
     double DblValue;
   } Cases[] = {
-      {"1.5", true, 1.5},
-      {"-32768", true, -32768},
-      {"+7", true, 7},
-      {"1e-3", true, 1e-3},
-      {".5", true, 0.5},
-      {"5.", true, 5},
-      {"1e400", true, std::numeric_limits<double>::infinity()},
-      {"-1e400", true, -std::numeric_limits<double>::infinity()},
-      {"1e-400", true, 0},
-      {"abc", false, 0},
-      {"1.5x", false, 0},
-      {"", false, 0},
-      {"+-1", false, 0},
-      {"--1", false, 0},
-      {"0x10", false, 0},
-      {"1,5", false, 0},
+      {"1.5", true, 1.5},  {"-32768", true, -32768}, {"+7", true, 7},      {"1e-3", true, 1e-3},
+      {".5", true, 0.5},   {"5.", true, 5},          {"1e400", true, Inf}, {"-1e400", true, -Inf},
+      {"1e-400", true, 0}, {"abc", false, 0},        {"1.5x", false, 0},   {"", false, 0},
+      {"+-1", false, 0},   {"--1", false, 0},        {"0x10", false, 0},   {"1,5", false, 0},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrToken);
@@ -211,7 +203,7 @@ TEST(TTextTools, ParseNumberTakesWholeNumbersOnly) {
   EXPECT_TRUE(TTextTools::ParseNumber("nan", DblValue));
   EXPECT_TRUE(std::isnan(DblValue));
   EXPECT_TRUE(TTextTools::ParseNumber("-inf", DblValue));
-  EXPECT_EQ(DblValue, -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(DblValue, -Inf);
 }
 
 namespace {

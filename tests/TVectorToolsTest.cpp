@@ -2,16 +2,19 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ErrorText.h"
+#include "MapFixtures.h"
 #include "TVectorTools.h"
 
-namespace {
+using gridclip_test::Inf;
+using gridclip_test::Max;
+using gridclip_test::NaN;
 
-const double DblNaN = std::numeric_limits<double>::quiet_NaN();
-const double DblInf = std::numeric_limits<double>::infinity();
+namespace {
 
 const char* const ChrWeightedMeanLength =
     "Length of value and weight vectors do not match in TVectorTools::WeightedMean";
@@ -57,12 +60,13 @@ TEST(TVectorTools, VectorWeightedMeanDividesBySumOfWeights) {
 TEST(TVectorTools, VectorWeightedMeanOfZeroWeightSumIsFloatingQuotient) {
   EXPECT_TRUE(std::isnan(TVectorTools::VectorWeightedMean({}, {})));
   EXPECT_TRUE(std::isnan(TVectorTools::VectorWeightedMean({1, 2}, {0, 0})));
-  EXPECT_EQ(TVectorTools::VectorWeightedMean({1, 2}, {1, -1}), -DblInf);
+  EXPECT_EQ(TVectorTools::VectorWeightedMean({1, 2}, {1, -1}), -Inf);
 }
 
 TEST(TVectorTools, VectorWeightedMeanRefusesLengthMismatch) {
   EXPECT_THROW_MSG(TVectorTools::VectorWeightedMean({1, 2, 3}, {1, 1}), ChrWeightedMeanLength);
   EXPECT_THROW_MSG(TVectorTools::VectorWeightedMean({}, {1}), ChrWeightedMeanLength);
+  EXPECT_THROW_MSG(TVectorTools::VectorWeightedMean({1}, {}), ChrWeightedMeanLength);
 }
 
 TEST(TVectorTools, HasValueComparesExactly) {
@@ -71,7 +75,8 @@ TEST(TVectorTools, HasValueComparesExactly) {
   EXPECT_TRUE(TVectorTools::HasValue(VecValues, 2.0));
   EXPECT_TRUE(TVectorTools::HasValue(VecValues, 3.0));
   EXPECT_FALSE(TVectorTools::HasValue(VecValues, 2.0000001));
-  EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{1.0, DblNaN}, DblNaN));
+  EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{1.0, NaN}, NaN));
+  EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{NaN}, NaN));
   EXPECT_FALSE(TVectorTools::HasValue(std::vector<double>{}, 0.0));
 
   const std::vector<int> VecInts = {4, -2, 9};
@@ -86,6 +91,8 @@ TEST(TVectorTools, StringConversionsReadLeadingNumbers) {
             (std::vector<int>{12, -7, 3, 0, 0, 8}));
   EXPECT_EQ(TVectorTools::StringToDouble({"2.5", "1e3", "x", " -0.25z", ""}),
             (std::vector<double>{2.5, 1000.0, 0.0, -0.25, 0.0}));
+  EXPECT_EQ(TVectorTools::StringToInt({"", "x", "-"}), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(TVectorTools::StringToDouble({"", "1e999"}), (std::vector<double>{0, Inf}));
   EXPECT_TRUE(TVectorTools::StringToInt({}).empty());
 }
 
@@ -111,9 +118,11 @@ TEST(TVectorTools, VectorSeriesAccumulatesSteps) {
       {3, 1, 1, {}},
       {3, 1, -1, {}},  // start above end: empty, whatever the step
       {3, 1, 0, {}},
-      {DblNaN, 1, 1, {}},
-      {0, DblNaN, 1, {}},
-      {DblNaN, DblNaN, 0, {}},
+      {NaN, 1, 1, {}},
+      {0, NaN, 1, {}},
+      {NaN, NaN, 0, {}},
+      {1, 0, NaN, {}},
+      {0, 1, Inf, {0}},
   };
   for (const TCase& Case : VecCases) {
     SCOPED_TRACE(testing::Message()
@@ -123,26 +132,57 @@ TEST(TVectorTools, VectorSeriesAccumulatesSteps) {
   }
 }
 
-TEST(TVectorTools, VectorSeriesRefusesStepThatNeverPassesEnd) {
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, 0), ChrSeriesStep);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, -1), ChrSeriesStep);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(2, 2, 0), ChrSeriesStep);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, DblNaN), ChrSeriesStep);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1, 5, -DblInf), ChrSeriesStep);
+TEST(TVectorTools, VectorSeriesRefusesStepsThatNeverPassTheEnd) {
+  struct TCase {
+    double DblStart, DblEnd, DblStep;
+    const char* ChrMessage;
+  };
+  const TCase Cases[] = {
+      // start, end, step, message
+      // a step that is not positive
+      {1, 5, 0, ChrSeriesStep},
+      {1, 5, -1, ChrSeriesStep},
+      {2, 2, 0, ChrSeriesStep},
+      {1, 5, NaN, ChrSeriesStep},
+      {1, 5, -Inf, ChrSeriesStep},
+      {0, 1, 0, ChrSeriesStep},
+      {0, 1, -1, ChrSeriesStep},
+      {0, 1, NaN, ChrSeriesStep},
+      {0, 1, -Inf, ChrSeriesStep},
+      // a step lost in rounding
+      {1e20, 2e20, 1, ChrSeriesStalls},
+      {5, 5, 1e-20, ChrSeriesStalls},
+      {1, 2, 1e-300, ChrSeriesStalls},
+      {-Inf, 0, 1, ChrSeriesStalls},
+      {Inf, Inf, 1, ChrSeriesStalls},
+      // an infinite end, which would be reached and then repeated forever: refused at once
+      // instead of after filling memory
+      {0, Inf, Inf, ChrSeriesStalls},
+      {0, Inf, 1, ChrSeriesStalls},
+      {0, Inf, Max, ChrSeriesStalls},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message()
+                 << Case.DblStart << ", " << Case.DblEnd << ", " << Case.DblStep);
+    EXPECT_THROW_MSG(TVectorTools::VectorSeries(Case.DblStart, Case.DblEnd, Case.DblStep),
+                     Case.ChrMessage);
+  }
 }
 
-TEST(TVectorTools, VectorSeriesRefusesStepLostInRounding) {
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(1e20, 2e20, 1), ChrSeriesStalls);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(5, 5, 1e-20), ChrSeriesStalls);
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(-DblInf, 0, 1), ChrSeriesStalls);
-  // An infinite end would be reached and then repeated forever.
-  EXPECT_THROW_MSG(TVectorTools::VectorSeries(0, DblInf, DblInf), ChrSeriesStalls);
+// The end would come only after more values than a vector can hold: refused at once, before
+// anything is stored.
+TEST(TVectorTools, VectorSeriesTooLongForMemoryFailsAtOnce) {
+  for (const double DblStep : {1e-300, 1.0, 5e-324}) {
+    SCOPED_TRACE(DblStep);
+    EXPECT_THROW(TVectorTools::VectorSeries(0, 1e300, DblStep), std::length_error);
+  }
 }
 
 TEST(TVectorTools, VectorProductMultipliesElementWise) {
   EXPECT_EQ(TVectorTools::VectorProduct({1, 2, 3}, {4, 5, 6}), (std::vector<double>{4, 10, 18}));
   EXPECT_TRUE(TVectorTools::VectorProduct({}, {}).empty());
   EXPECT_THROW_MSG(TVectorTools::VectorProduct({1, 2}, {1, 2, 3}), ChrProductLength);
+  EXPECT_THROW_MSG(TVectorTools::VectorProduct({1}, {}), ChrProductLength);
 }
 
 TEST(TVectorTools, GradientIsLeastSquaresSlope) {
@@ -167,6 +207,8 @@ TEST(TVectorTools, GradientOfDegenerateInputIsFloatingQuotient) {
   EXPECT_TRUE(std::isnan(TVectorTools::Gradient({2}, {5})));
   EXPECT_TRUE(std::isnan(TVectorTools::Gradient({}, {})));
   EXPECT_TRUE(std::isnan(TVectorTools::Gradient({1, 1}, {3, 3})));
+  EXPECT_TRUE(std::isnan(TVectorTools::Gradient({1, 1}, {1, 2})));
   EXPECT_THROW_MSG(TVectorTools::Gradient({1, 2, 3}, {1, 2}), ChrProductLength);
   EXPECT_THROW_MSG(TVectorTools::Gradient({1, 2}, {1, 2, 3}), ChrProductLength);
+  EXPECT_THROW_MSG(TVectorTools::Gradient({1, 2}, {1}), ChrProductLength);
 }

@@ -1,5 +1,5 @@
 // Runs a fuzz target once on each file named, or on each file in each directory named, so
-// that normal builds replay the seed corpus and the inputs of crashes found before.
+// that normal builds replay the seed corpus, the saved crash inputs among them.
 
 #include <cstddef>
 #include <cstdint>
