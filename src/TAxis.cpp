@@ -66,6 +66,8 @@ long TAxis::GetIndex(double DblOrdinate, char ChrAxis) const {
   if (LngSize == 0 || std::isnan(DblOrdinate)) throw OrdinateOutOfRange;
   const double DblFirst = Ordinate(0, ChrAxis);
   const double DblLast = Ordinate(LngSize - 1, ChrAxis);
+  // An end at NaN bounds no range: no ordinate lies on such an axis.
+  if (std::isnan(DblFirst) || std::isnan(DblLast)) throw OrdinateOutOfRange;
   const double DblLo = DblFirst < DblLast ? DblFirst : DblLast;
   const double DblHi = DblFirst < DblLast ? DblLast : DblFirst;
   if (DblOrdinate < DblLo || DblOrdinate > DblHi) throw OrdinateOutOfRange;

@@ -42,7 +42,8 @@ class TAxis {
   /// ordinate equal to the larger end belongs to the segment at that end, and a one-point
   /// axis answers 0. Logarithmic on monotonic axes, a linear scan otherwise.
   /// Throws "Ordinate is out of range in TAxis::GetIndex" for an ordinate outside the range,
-  /// a NaN ordinate, or an axis without points. Every slot must be filled.
+  /// a NaN ordinate, an axis without points, or an axis whose first or last point is NaN
+  /// (which bounds no range). Every slot must be filled.
   long GetIndex(double DblOrdinate, char ChrAxis) const;
 
   /// A new axis (caller owns) holding clones of points `LngStart` to `LngEnd`, both included.

@@ -86,22 +86,30 @@ TEST(TPoint, DistanceWithNonFiniteCoordinates) {
   EXPECT_TRUE(std::isnan(FarAway.Distance(&FarAway)));
 }
 
-TEST(TAxis, GetIndexOnAnAxisHoldingNaNAnswersWithinTheAxis) {
-  // NaN points bound nothing; the lookup must still end with a segment index or the message.
-  const std::vector<std::vector<double>> Axes = {
-      {NaN, 1, 2}, {0, NaN, 2}, {0, 1, NaN}, {NaN, NaN}, {NaN}};
-  for (const auto& Ordinates : Axes) {
-    const auto PtrAxis = MakeAxis(Ordinates, 'X');
-    for (double DblOrdinate : {0.0, 0.5, 1.0, 2.0, Inf}) {
-      SCOPED_TRACE(DblOrdinate);
-      const std::string StgText = gridclip_test::ThrownText([&] {
-        const long LngIndex = PtrAxis->GetIndex(DblOrdinate, 'X');
-        EXPECT_GE(LngIndex, 0);
-        EXPECT_LE(LngIndex, std::max(PtrAxis->GetSize() - 2, 0L));
-      });
-      if (StgText != "<no error>") {
-        EXPECT_EQ(StgText, "Ordinate is out of range in TAxis::GetIndex");
-      }
+// An end at NaN bounds no range, so no ordinate lies on the axis; a NaN inside an axis of
+// finite ends holds no segment, and ordinates within the ends belong to the other.
+TEST(TAxis, GetIndexOnAnAxisHoldingNaN) {
+  const char* const OutOfRange = "Ordinate is out of range in TAxis::GetIndex";
+  const struct {
+    std::vector<double> VecOrdinates;
+    std::vector<std::string> VecAnswers;  // for 0, 0.5, 1, 2 and infinity
+  } Cases[] = {
+      {{NaN, 1, 2}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{0, 1, NaN}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{NaN, NaN}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{NaN}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{0, NaN, 2}, {"1", "1", "1", "1", OutOfRange}},
+  };
+  for (const auto& Case : Cases) {
+    const auto PtrAxis = MakeAxis(Case.VecOrdinates, 'X');
+    const double Ordinates[] = {0.0, 0.5, 1.0, 2.0, Inf};
+    for (std::size_t SizeI = 0; SizeI < 5; ++SizeI) {
+      SCOPED_TRACE(testing::Message()
+                   << Case.VecOrdinates.size() << " points, ordinate " << Ordinates[SizeI]);
+      std::string StgAnswer;
+      const std::string StgText = gridclip_test::ThrownText(
+          [&] { StgAnswer = std::to_string(PtrAxis->GetIndex(Ordinates[SizeI], 'X')); });
+      EXPECT_EQ(StgText == "<no error>" ? StgAnswer : StgText, Case.VecAnswers[SizeI]);
     }
   }
 }
@@ -286,7 +294,7 @@ TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
   const struct {
     const char* ChrName;
     std::unique_ptr<TMap> PtrOdd;
-    const char* ChrOddFirst;   // what the clip gives with the odd map first; null: see below
+    const char* ChrOddFirst;   // what the clip gives with the odd map first
     const char* ChrOddSecond;  // and with the odd map second
     TRows OddClip;             // a clip's cells, cell size and edges
     double DblOddCell;
@@ -298,7 +306,7 @@ TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
       {"NaN corners",
        MakeGrid(NaN, NaN, 1, {{1, 2}}),
        OffTheAxis,
-       nullptr,
+       OffTheAxis,
        {},
        0,
        {},
@@ -348,15 +356,9 @@ TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
       });
       std::unique_ptr<TMap> PtrOwned1(PtrResult1);
       std::unique_ptr<TMap> PtrOwned2(PtrResult2);
-      const char* const ChrExpected = BlnOddFirst ? Case.ChrOddFirst : Case.ChrOddSecond;
-      if (ChrExpected == nullptr) {
-        // A map at NaN corners given second is cut at index 0 of its NaN axes: the outcome is
-        // held to the documented ones only.
-        EXPECT_TRUE(StgText == Apart || StgText == OffTheAxis || StgText == Clipped) << StgText;
-        continue;
-      }
-      EXPECT_EQ(StgText, ChrExpected);
+      EXPECT_EQ(StgText, BlnOddFirst ? Case.ChrOddFirst : Case.ChrOddSecond);
       if (StgText != Clipped) {
+        EXPECT_EQ(PtrResult1, nullptr);
         EXPECT_EQ(PtrResult2, nullptr);
         continue;
       }
