@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "TARCGISFileTools.h"
 #include "TMapTools.h"
 
@@ -40,8 +41,9 @@ std::string WriteGrid(const fs::path& Folder, long LngSize, int IntShift, unsign
 
 void BM_ClipTwoGrids(benchmark::State& State) {
   const long LngSize = State.range(0);
-  const fs::path Folder = fs::temp_directory_path() / "gridclip_bench";
-  fs::create_directories(Folder);
+  // One scratch folder of this run's own, kept for all sizes and removed at exit.
+  static const gridclip_test::TScratchFolder Scratch;
+  const fs::path& Folder = Scratch.Path();
   const std::string StgFirst = WriteGrid(Folder, LngSize, 0, 1);
   const std::string StgSecond = WriteGrid(Folder, LngSize, 1, 2);
   const std::string StgOut1 = (Folder / "out1.asc").string();
