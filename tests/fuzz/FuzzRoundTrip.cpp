@@ -56,7 +56,8 @@ std::unique_ptr<TMap> BuildMap(TBytes& Bytes, long LngCols, long LngRows) {
 
 // The header values the reader accepts, as documented: finite values, a positive cell size, a
 // grid whose northern and eastern edges are finite too, and a cell that spans at least 2^16
-// steps between doubles at the edge farthest from 0.
+// steps between doubles at the edge farthest from 0. A NaN marker is written as no NODATA line,
+// which reads back as no marker.
 bool HeaderIsReadable(const TMap& Map) {
   const double DblEdges[] = {Map.MbrPtrXAxisInterval->GetPoint(0)->MbrDblX,
                              Map.MbrPtrYAxisInterval->GetPoint(Map.MbrLngYDim)->MbrDblY,
@@ -69,7 +70,8 @@ bool HeaderIsReadable(const TMap& Map) {
   }
   const double DblStep = DblFarthest - std::nextafter(DblFarthest, 0.0);
   return std::isfinite(Map.MbrDblResolution) && Map.MbrDblResolution > 0.0 &&
-         Map.MbrDblResolution >= 65536.0 * DblStep && std::isfinite(Map.MbrDblNoDataValue);
+         Map.MbrDblResolution >= 65536.0 * DblStep &&
+         (std::isfinite(Map.MbrDblNoDataValue) || std::isnan(Map.MbrDblNoDataValue));
 }
 }  // namespace
 
