@@ -7,8 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "TARCGISFileTools.h"
 #include "TAxis.h"
 #include "TMap.h"
 
@@ -71,6 +74,19 @@ inline std::unique_ptr<TMap> MakeGrid(double DblXll, double DblYll, double DblCe
   }
   PtrMap->PlaceAtCorner(DblXll, DblYll);
   return PtrMap;
+}
+
+/// The map a grid file's text reads as, through a string stream (caller owns).
+inline std::unique_ptr<TMap> ReadGridText(const std::string& StgText) {
+  std::istringstream Stream(StgText);
+  return std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Stream));
+}
+
+/// The grid file text of the map, written through a string stream.
+inline std::string WriteGridText(const TMap* PtrMap) {
+  std::ostringstream Stream;
+  TARCGISFileTools::WriteARCGISFile(PtrMap, Stream);
+  return Stream.str();
 }
 
 /// An axis holding plain points whose ordinate along `ChrAxis` takes the given values; the

@@ -149,12 +149,6 @@ void ExpectSameGrid(const TMap& In, const TMap& Out) {
   }
 }
 
-std::string Write(TMap* PtrMap) {
-  std::ostringstream Stream;
-  TARCGISFileTools::WriteARCGISFile(PtrMap, Stream);
-  return Stream.str();
-}
-
 constexpr int MapCount = 300;
 }  // namespace
 
@@ -163,11 +157,10 @@ TEST(TARCGISFileTools, RandomMapsRoundTripBitForBitThroughStreams) {
   for (int IntI = 0; IntI < MapCount; ++IntI) {
     SCOPED_TRACE("map " + std::to_string(IntI));
     const auto PtrMap = RandomMap(Values);
-    const std::string StgText = Write(PtrMap.get());
-    std::istringstream Stream(StgText);
-    const std::unique_ptr<TMap> PtrBack(TARCGISFileTools::LoadARCGISFile(Stream));
+    const std::string StgText = gridclip_test::WriteGridText(PtrMap.get());
+    const std::unique_ptr<TMap> PtrBack = gridclip_test::ReadGridText(StgText);
     ExpectSameGrid(*PtrMap, *PtrBack);
-    EXPECT_EQ(Write(PtrBack.get()), StgText);
+    EXPECT_EQ(gridclip_test::WriteGridText(PtrBack.get()), StgText);
     if (HasFailure()) return;
   }
 }
@@ -217,9 +210,9 @@ TEST(TARCGISFileTools, ValuesThatBreakNaiveFormattingRoundTrip) {
     const double DblWest = -std::fabs(DblFinite);
     const double DblCell = DblWest < -1e-290 ? std::ldexp(-DblWest, -20) : 1.0;
     const auto PtrMap = MakeGrid(DblWest, -0.0, DblCell, {{DblValue, -DblValue}}, DblFinite);
-    std::istringstream Stream(Write(PtrMap.get()));
-    const std::unique_ptr<TMap> PtrBack(TARCGISFileTools::LoadARCGISFile(Stream));
-    SCOPED_TRACE(Write(PtrMap.get()));
+    const std::unique_ptr<TMap> PtrBack =
+        gridclip_test::ReadGridText(gridclip_test::WriteGridText(PtrMap.get()));
+    SCOPED_TRACE(gridclip_test::WriteGridText(PtrMap.get()));
     ExpectSameGrid(*PtrMap, *PtrBack);
   }
 }

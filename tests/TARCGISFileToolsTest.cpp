@@ -22,21 +22,13 @@ using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
 using gridclip_test::NaN;
 using gridclip_test::Ordinates;
+using gridclip_test::ReadGridText;
+using gridclip_test::WriteGridText;
 using gridclip_test::bad_grid_files::BadHeader;
 using gridclip_test::bad_grid_files::EndOfFile;
 using gridclip_test::bad_grid_files::Header32;
 
 namespace {
-std::unique_ptr<TMap> Load(const std::string& StgText) {
-  std::istringstream Stream(StgText);
-  return std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Stream));
-}
-
-std::string Write(TMap* PtrMap) {
-  std::ostringstream Stream;
-  TARCGISFileTools::WriteARCGISFile(PtrMap, Stream);
-  return Stream.str();
-}
 
 // A stream buffer that cannot seek, as a pipe's.
 struct TNoSeekBuffer : std::stringbuf {
@@ -49,7 +41,7 @@ struct TNoSeekBuffer : std::stringbuf {
 }  // namespace
 
 TEST(TARCGISFileTools, LoadBuildsGeometryAndRows) {
-  auto PtrMap = Load(Header32 + "1 2 3\n4 5 6\n");
+  auto PtrMap = ReadGridText(Header32 + "1 2 3\n4 5 6\n");
   EXPECT_EQ(PtrMap->MbrLngXDim, 3);
   EXPECT_EQ(PtrMap->MbrLngYDim, 2);
   EXPECT_EQ(PtrMap->MbrDblResolution, 10);
@@ -83,7 +75,7 @@ TEST(TARCGISFileTools, LoadAcceptsLayoutsOtherToolsWrite) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
-    EXPECT_EQ(Load(Case.StgText)->MbrVecRows, Expected);
+    EXPECT_EQ(ReadGridText(Case.StgText)->MbrVecRows, Expected);
   }
 }
 
@@ -113,7 +105,7 @@ TEST(TARCGISFileTools, LoadReadsTheHeaderFormsOtherToolsWrite) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
-    const auto PtrMap = Load(Case.StgHeader + Body);
+    const auto PtrMap = ReadGridText(Case.StgHeader + Body);
     EXPECT_EQ(PtrMap->MbrVecRows, (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(Ordinates(*PtrMap->MbrPtrXAxisInterval, 'X'),
               (std::vector<double>{100, 110, 120, 130}));
@@ -127,29 +119,31 @@ TEST(TARCGISFileTools, LoadReadsTheHeaderFormsOtherToolsWrite) {
   }
   // Without a NODATA line the first cell may be the only one, or a NaN.
   const std::string StgNoMarker = "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n";
-  EXPECT_EQ(Load(StgNoMarker + "7")->MbrVecRows, (std::vector<std::vector<double>>{{7}}));
-  EXPECT_TRUE(std::isnan(Load(StgNoMarker + "nan\n")->GetPointVal(0, 0)));
-  EXPECT_THROW_MSG(Load(StgNoMarker), "File format error: expected to find NODATA_value tag");
-  EXPECT_THROW_MSG(Load("ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n7\n"), EndOfFile);
+  EXPECT_EQ(ReadGridText(StgNoMarker + "7")->MbrVecRows, (std::vector<std::vector<double>>{{7}}));
+  EXPECT_TRUE(std::isnan(ReadGridText(StgNoMarker + "nan\n")->GetPointVal(0, 0)));
+  EXPECT_THROW_MSG(ReadGridText(StgNoMarker),
+                   "File format error: expected to find NODATA_value tag");
+  EXPECT_THROW_MSG(ReadGridText("ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n7\n"),
+                   EndOfFile);
 }
 
 // A map without a marker is written without a NODATA line and reads back without one; header
 // numbers are written in plain decimal notation from 1e-5 to 1e17.
 TEST(TARCGISFileTools, WriteLeavesOutTheNoDataLineOfAMapWithoutMarker) {
   auto PtrMap = MakeGrid(512099.9, 5276050, 0.000833333333, {{1, 2}}, NaN);
-  const std::string StgText = Write(PtrMap.get());
+  const std::string StgText = WriteGridText(PtrMap.get());
   EXPECT_EQ(StgText,
             "ncols 2\nnrows 1\nxllcorner 512099.9\nyllcorner  5276050\ncellsize 0.000833333333\n"
             "1 2 \n");
-  const auto PtrBack = Load(StgText);
+  const auto PtrBack = ReadGridText(StgText);
   EXPECT_TRUE(std::isnan(PtrBack->MbrDblNoDataValue));
-  EXPECT_EQ(Write(PtrBack.get()), StgText);
+  EXPECT_EQ(WriteGridText(PtrBack.get()), StgText);
 }
 
 TEST(TARCGISFileTools, LoadRefusesBadFiles) {
   for (const auto& File : gridclip_test::BadGridFiles()) {
     SCOPED_TRACE(File.ChrName);
-    EXPECT_THROW_MSG(Load(File.StgText), File.ChrMessage);
+    EXPECT_THROW_MSG(ReadGridText(File.StgText), File.ChrMessage);
   }
 }
 
@@ -191,7 +185,7 @@ TEST(TARCGISFileTools, LoadRefusesGridsWithoutCellsBeforeAllocating) {
   };
   for (const std::string& StgText : Cases) {
     SCOPED_TRACE(StgText.substr(0, 30));
-    ASSERT_EQ(gridclip_test::ThrownText([&] { Load(StgText); }), BadHeader);
+    ASSERT_EQ(gridclip_test::ThrownText([&] { ReadGridText(StgText); }), BadHeader);
     TNoSeekBuffer Pipe(StgText);
     std::istream PipeStream(&Pipe);
     ASSERT_EQ(
@@ -220,7 +214,7 @@ TEST(TARCGISFileTools, LoadRefusesGridWhoseExtentOverflows) {
     SCOPED_TRACE(Case.ChrHeader);
     const std::string StgText =
         std::string(Case.ChrHeader) + "NODATA_value -32768\n1 2 3\n4 5 6\n7 8 9\n";
-    EXPECT_EQ(gridclip_test::ThrownText([&] { Load(StgText); }),
+    EXPECT_EQ(gridclip_test::ThrownText([&] { ReadGridText(StgText); }),
               Case.BlnRefused ? BadHeader : "<no error>");
   }
 }
@@ -250,7 +244,7 @@ TEST(TARCGISFileTools, LoadRefusesCellsTooFineForTheirCoordinates) {
     const std::string StgText = "ncols 2\nnrows 2\nxllcorner " + StgCorners.substr(0, SizeBlank) +
                                 "\nyllcorner " + StgCorners.substr(SizeBlank + 1) + "\ncellsize " +
                                 Case.ChrCellSize + "\nNODATA_value -9999\n1 2\n3 4\n";
-    EXPECT_EQ(gridclip_test::ThrownText([&] { Load(StgText); }),
+    EXPECT_EQ(gridclip_test::ThrownText([&] { ReadGridText(StgText); }),
               Case.BlnRefused ? BadHeader : "<no error>");
   }
 }
@@ -277,25 +271,25 @@ TEST(TARCGISFileTools, LoadFromAPipeReadsTheSameAndRefusesShortBodies) {
 
 TEST(TARCGISFileTools, WriteLaysOutHeaderAndBody) {
   auto PtrMap = MakeGrid(100, 200, 10, {{1, 2, 3}, {4, 5, 6}});
-  EXPECT_EQ(Write(PtrMap.get()),
+  EXPECT_EQ(WriteGridText(PtrMap.get()),
             "ncols 3\nnrows 2\nxllcorner      100\nyllcorner      200\ncellsize 10\n"
             "NODATA_value -9999\n1 2 3 \n4 5 6 \n");
   auto PtrWide = MakeGrid(4512345.5, -0.25, 0.5, {{0.1}}, -32768);
-  EXPECT_EQ(Write(PtrWide.get()),
+  EXPECT_EQ(WriteGridText(PtrWide.get()),
             "ncols 1\nnrows 1\nxllcorner 4512345.5\nyllcorner    -0.25\ncellsize 0.5\n"
             "NODATA_value -32768\n0.1 \n");
   // Seven-digit northings in full; a marker beyond 1e17 keeps its exponent form.
   auto PtrUtm = MakeGrid(512400, 5276350, 25, {{5276350}}, -3.4028234663852886e+38);
-  EXPECT_EQ(Write(PtrUtm.get()),
+  EXPECT_EQ(WriteGridText(PtrUtm.get()),
             "ncols 1\nnrows 1\nxllcorner   512400\nyllcorner  5276350\ncellsize 25\n"
             "NODATA_value -3.4028234663852886e+38\n5.27635e+06 \n");
 }
 
 TEST(TARCGISFileTools, NoDataTagIsWrittenInItsUsualCase) {
-  auto PtrMap =
-      Load("ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nnodata_value -32768\n5\n");
+  auto PtrMap = ReadGridText(
+      "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nnodata_value -32768\n5\n");
   EXPECT_EQ(PtrMap->MbrDblNoDataValue, -32768);
-  EXPECT_EQ(Write(PtrMap.get()),
+  EXPECT_EQ(WriteGridText(PtrMap.get()),
             "ncols 1\nnrows 1\nxllcorner        0\nyllcorner        0\ncellsize 1\n"
             "NODATA_value -32768\n5 \n");
 }
@@ -306,8 +300,8 @@ TEST(TARCGISFileTools, RoundTripIsExact) {
                           {5e-324, 1.7976931348623157e308, -0.0, 2},
                           {NaN, Inf, -Inf, 123456.789012345}},
                          -32768);
-  const std::string StgText = Write(PtrMap.get());
-  auto PtrBack = Load(StgText);
+  const std::string StgText = WriteGridText(PtrMap.get());
+  auto PtrBack = ReadGridText(StgText);
   ASSERT_EQ(PtrBack->MbrLngXDim, 4);
   ASSERT_EQ(PtrBack->MbrLngYDim, 3);
   for (long LngY = 0; LngY < 3; ++LngY) {
@@ -325,7 +319,7 @@ TEST(TARCGISFileTools, RoundTripIsExact) {
   EXPECT_EQ(PtrBack->MbrPtrXAxisInterval->GetPoint(0)->MbrDblX, 4512345.5);
   EXPECT_EQ(PtrBack->MbrPtrYAxisInterval->GetPoint(3)->MbrDblY, 5412345.25);
   EXPECT_EQ(PtrBack->MbrDblResolution, 0.1);
-  EXPECT_EQ(Write(PtrBack.get()), StgText);
+  EXPECT_EQ(WriteGridText(PtrBack.get()), StgText);
 }
 
 TEST(TARCGISFileTools, StreamFormReadsGridsInTurn) {

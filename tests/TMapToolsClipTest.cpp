@@ -213,16 +213,9 @@ std::string GridText(int IntCols, int IntRows, const std::string& StgXll, const 
   return StgText;
 }
 
-std::unique_ptr<TMap> Read(const std::string& StgText) {
-  std::istringstream Stream(StgText);
-  return std::unique_ptr<TMap>(TARCGISFileTools::LoadARCGISFile(Stream));
-}
-
 // The header of a written map: its first six lines.
-std::string HeaderOf(TMap* PtrMap) {
-  std::ostringstream Stream;
-  TARCGISFileTools::WriteARCGISFile(PtrMap, Stream);
-  std::istringstream Lines(Stream.str());
+std::string HeaderOf(const TMap* PtrMap) {
+  std::istringstream Lines(gridclip_test::WriteGridText(PtrMap));
   std::string StgHeader;
   std::string StgLine;
   for (int IntI = 0; IntI < 6 && std::getline(Lines, StgLine); ++IntI) StgHeader += StgLine + "\n";
@@ -259,7 +252,8 @@ TEST(TMapTools, SelfClipReproducesTheHeaderExactly) {
     for (const char* ChrXll : Corners) {
       for (const char* ChrYll : Corners) {
         SCOPED_TRACE(std::string(ChrCell) + " at " + ChrXll + ", " + ChrYll);
-        const auto PtrMap = Read(GridText(300, 200, ChrXll, ChrYll, ChrCell));
+        const auto PtrMap =
+            gridclip_test::ReadGridText(GridText(300, 200, ChrXll, ChrYll, ChrCell));
         const TClip Result = Clip(PtrMap.get(), PtrMap.get());
         for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
           ASSERT_EQ(PtrClip->MbrLngXDim, 300);
@@ -316,10 +310,10 @@ TEST(TMapTools, ClipsOfGridsOnOneLatticeHaveIdenticalHeaders) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
-    const auto PtrMap1 =
-        Read(GridText(Case.IntCols, Case.IntRows, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
-    const auto PtrMap2 =
-        Read(GridText(Case.IntCols, Case.IntRows, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+    const auto PtrMap1 = gridclip_test::ReadGridText(
+        GridText(Case.IntCols, Case.IntRows, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+    const auto PtrMap2 = gridclip_test::ReadGridText(
+        GridText(Case.IntCols, Case.IntRows, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
     const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
     const std::string StgHeader1 = HeaderOf(Result.PtrFirst.get());
     EXPECT_EQ(HeaderOf(Result.PtrSecond.get()), StgHeader1);
@@ -372,10 +366,10 @@ TEST(TMapTools, GridsOnOneLatticeSharingOneColumnOrRowAreClipped) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::string(Case.ChrCell) + " at " + Case.ChrXll1 + ", " + Case.ChrYll1);
-    const auto PtrMap1 =
-        Read(GridText(Case.IntCols1, Case.IntRows1, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
-    const auto PtrMap2 =
-        Read(GridText(Case.IntCols2, Case.IntRows2, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+    const auto PtrMap1 = gridclip_test::ReadGridText(
+        GridText(Case.IntCols1, Case.IntRows1, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+    const auto PtrMap2 = gridclip_test::ReadGridText(
+        GridText(Case.IntCols2, Case.IntRows2, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
     const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
     for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
       EXPECT_EQ(PtrClip->MbrLngXDim, Case.IntClipCols);

@@ -17,10 +17,12 @@ Needs GDAL's command-line tools (gdal_translate) and python3.
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "interop"))
+from gdal_interop import write_envi  # noqa: E402  (the interop test's raster writer)
 
 FIELD = os.path.dirname(os.path.abspath(__file__))
 INPUTS = os.path.join(FIELD, "inputs")
@@ -183,22 +185,11 @@ def run(args):
     return result.stdout
 
 
-def write_raw(path, values, ncols, nrows):
-    """A raw Float64 raster with an ENVI header and no georeferencing (so no CRS)."""
-    with open(path, "wb") as stream:
-        stream.write(struct.pack(f"<{len(values)}d", *values))
-    with open(os.path.splitext(path)[0] + ".hdr", "w", encoding="ascii") as stream:
-        stream.write("ENVI\n"
-                     f"samples = {ncols}\nlines = {nrows}\nbands = 1\nheader offset = 0\n"
-                     "file type = ENVI Standard\ndata type = 5\ninterleave = bsq\n"
-                     "byte order = 0\n")
-
-
 def write_gdal_inputs(work):
     for name, ncols, nrows, upper_left, lower_right, values, options, keep_prj in GDAL:
         assert len(values) == ncols * nrows, name
         raw = os.path.join(work, os.path.splitext(name)[0] + ".f64")
-        write_raw(raw, values, ncols, nrows)
+        write_envi(raw, values, ncols, nrows)
         asc = os.path.join(work, name)
         ullr = [repr(v) for v in upper_left + lower_right]
         run(["gdal_translate", "-q", "--config", "GDAL_PAM_ENABLED", "NO", "-of", "AAIGrid",

@@ -138,18 +138,21 @@ def check_clip(clip_path, source, expected, work):
           f"GDAL reads the source's values")
 
 
-def write_envi(path, values, ncols, nrows, west, north, cell, nodata):
-    """A raw Float64 raster with an ENVI header, so GDAL starts from exact doubles."""
+def write_envi(path, values, ncols, nrows, west=None, north=None, cell=None, nodata=None):
+    """A raw Float64 raster with an ENVI header, so GDAL starts from exact doubles; placed on
+    the map and with a no-data value when they are given, else without georeferencing."""
     with open(path, "wb") as stream:
         stream.write(struct.pack(f"<{len(values)}d", *values))
+    header = ("ENVI\n"
+              f"samples = {ncols}\nlines = {nrows}\nbands = 1\nheader offset = 0\n"
+              "file type = ENVI Standard\ndata type = 5\ninterleave = bsq\nbyte order = 0\n")
+    if west is not None:
+        header += (f"map info = {{Arbitrary, 1, 1, {west!r}, {north!r}, {cell!r}, {cell!r}, "
+                   "0, North}\n")
+    if nodata is not None:
+        header += f"data ignore value = {nodata!r}\n"
     with open(os.path.splitext(path)[0] + ".hdr", "w", encoding="ascii") as stream:
-        stream.write("ENVI\n"
-                     f"samples = {ncols}\nlines = {nrows}\nbands = 1\nheader offset = 0\n"
-                     "file type = ENVI Standard\ndata type = 5\ninterleave = bsq\n"
-                     "byte order = 0\n"
-                     f"map info = {{Arbitrary, 1, 1, {west!r}, {north!r}, {cell!r}, {cell!r}, "
-                     "0, North}\n"
-                     f"data ignore value = {nodata!r}\n")
+        stream.write(header)
 
 
 def check_gdal_written(gridclip, asc_path, exact_values, work):
