@@ -1,7 +1,6 @@
 #ifndef GRIDCLIP_TFILEREPLACEMENT_H
 #define GRIDCLIP_TFILEREPLACEMENT_H
 
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
