@@ -98,12 +98,11 @@ class GridclipCommand : public ::testing::Test {
     return std::string(ChrWrapper != nullptr ? ChrWrapper : "") + " '" GRIDCLIP_COMMAND "'";
   }
 
-  // A run leaves no temporary file behind (they are hidden files beside the destinations).
+  // A run leaves no spool or kept old file behind (hidden files beside the destinations).
   void ExpectNoTemporaries() const {
     for (const auto& Entry : fs::recursive_directory_iterator(MbrScratch.Path())) {
       const std::string StgName = Entry.path().filename().string();
-      EXPECT_FALSE(StgName.size() > 4 && StgName.front() == '.' &&
-                   StgName.compare(StgName.size() - 4, 4, ".tmp") == 0)
+      EXPECT_FALSE(StgName.front() == '.' && StgName.find(".gridclip-") != std::string::npos)
           << "left behind: " << Entry.path();
     }
   }
