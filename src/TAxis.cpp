@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
-constexpr const char* OrdinateOutOfRange = "Ordinate is out of range in TAxis::GetIndex";
-}  // namespace
+#include "TAxisDetail.h"
+
+using gridclip_axis_detail::OrdinateOutOfRange;
 
 TAxis::TAxis(double DblResolution) : MbrDblResolution(DblResolution) {}
 
@@ -63,27 +63,21 @@ TAxis::TOrder TAxis::Order(char ChrAxis) const {
 
 long TAxis::GetIndex(double DblOrdinate, char ChrAxis) const {
   const long LngSize = GetSize();
-  if (LngSize == 0 || std::isnan(DblOrdinate)) throw OrdinateOutOfRange;
+  if (LngSize == 0) throw OrdinateOutOfRange;
   const double DblFirst = Ordinate(0, ChrAxis);
   const double DblLast = Ordinate(LngSize - 1, ChrAxis);
-  // An end at NaN bounds no range: no ordinate lies on such an axis.
-  if (std::isnan(DblFirst) || std::isnan(DblLast)) throw OrdinateOutOfRange;
-  const double DblLo = DblFirst < DblLast ? DblFirst : DblLast;
-  const double DblHi = DblFirst < DblLast ? DblLast : DblFirst;
-  if (DblOrdinate < DblLo || DblOrdinate > DblHi) throw OrdinateOutOfRange;
+  gridclip_axis_detail::CheckWithinEnds(DblOrdinate, DblFirst, DblLast);
   if (LngSize == 1) return 0;
-  switch (Order(ChrAxis)) {
-    case TOrder::Increasing:
-      return BisectIndex(DblOrdinate, ChrAxis, true);
-    case TOrder::Decreasing:
-      return BisectIndex(DblOrdinate, ChrAxis, false);
-    default:
-      break;
+  const TOrder Sense = Order(ChrAxis);
+  if (Sense == TOrder::Increasing || Sense == TOrder::Decreasing) {
+    return gridclip_axis_detail::BisectIndex(
+        LngSize, DblOrdinate, Sense == TOrder::Increasing,
+        [this, ChrAxis](long LngIndex) { return Ordinate(LngIndex, ChrAxis); });
   }
   const long LngFound = ScanIndex(DblOrdinate, ChrAxis);
   if (LngFound >= 0) return LngFound;
   // Only the larger end of the range lies in no segment: it belongs to the segment at that end.
-  return DblLast == DblHi ? LngSize - 2 : 0;
+  return DblLast >= DblFirst ? LngSize - 2 : 0;
 }
 
 long TAxis::ScanIndex(double DblOrdinate, char ChrAxis) const {
@@ -95,32 +89,6 @@ long TAxis::ScanIndex(double DblOrdinate, char ChrAxis) const {
     if (DblLo <= DblOrdinate && DblOrdinate < DblHi) return LngI;
   }
   return -1;
-}
-
-// On a monotonic axis the segments are disjoint and ordered, so the first segment
-// holding the ordinate is the only one: the last point on the near side of it starts it.
-long TAxis::BisectIndex(double DblOrdinate, char ChrAxis, bool BlnIncreasing) const {
-  // Find the first point beyond the ordinate: above it on an increasing axis,
-  // at or below it on a decreasing one.
-  long LngLow = 0;
-  long LngHigh = GetSize();
-  while (LngLow < LngHigh) {
-    const long LngMid = LngLow + (LngHigh - LngLow) / 2;
-    const double DblMid = Ordinate(LngMid, ChrAxis);
-    const bool BlnBeyond = BlnIncreasing ? DblMid > DblOrdinate : DblMid <= DblOrdinate;
-    if (BlnBeyond) {
-      LngHigh = LngMid;
-    } else {
-      LngLow = LngMid + 1;
-    }
-  }
-  if (BlnIncreasing) {
-    // LngLow - 1 is the last point at or below the ordinate; the top end has no segment above.
-    const long LngIndex = LngLow - 1;
-    return LngIndex >= GetSize() - 1 ? GetSize() - 2 : LngIndex;
-  }
-  // LngLow is the first point at or below the ordinate; the one before it lies above.
-  return LngLow == 0 ? 0 : LngLow - 1;
 }
 
 TAxis* TAxis::GetSegment(long LngStart, long LngEnd) const {

@@ -69,7 +69,6 @@ class TAxis {
   double Ordinate(long LngIndex, char ChrAxis) const;
   TOrder Order(char ChrAxis) const;
   long ScanIndex(double DblOrdinate, char ChrAxis) const;
-  long BisectIndex(double DblOrdinate, char ChrAxis, bool BlnIncreasing) const;
   void ForgetOrder();
 
   std::vector<std::unique_ptr<TPoint>> MbrVecPoints;

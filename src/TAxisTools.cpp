@@ -3,15 +3,14 @@
 #include <cmath>
 #include <memory>
 
+#include "TAxisDetail.h"
+
 TAxis* TAxisTools::RegularAxis(double DblResolution, long LngCount, long LngAnchor,
                                double DblAnchor, double DblStep, double DblOther, char ChrAxis) {
   auto PtrAxis = std::make_unique<TAxis>(DblResolution, LngCount);
   for (long LngI = 0; LngI < LngCount; ++LngI) {
-    // The anchor keeps its own value, the sign of a zero included.
     const double DblOrdinate =
-        LngI == LngAnchor ? DblAnchor
-                          : std::fma(static_cast<double>(LngI) - static_cast<double>(LngAnchor),
-                                     DblStep, DblAnchor);
+        gridclip_axis_detail::RegularOrdinate(LngI, LngAnchor, DblAnchor, DblStep);
     PtrAxis->SetPoint(LngI, ChrAxis == 'X' ? new TPoint(DblOrdinate, DblOther)
                                            : new TPoint(DblOther, DblOrdinate));
   }

@@ -5,21 +5,6 @@
 
 namespace gridclip_detail {
 
-TExtent ExtentOf(const TMap& Map) {
-  const TAxis& XEdges = Map.GetXAxisInterval();
-  const TAxis& YEdges = Map.GetYAxisInterval();
-  const double DblFirstY = YEdges.GetPoint(0)->MbrDblY;
-  const double DblLastY = YEdges.GetPoint(Map.MbrLngYDim)->MbrDblY;
-  return {XEdges.GetPoint(0)->MbrDblX, XEdges.GetPoint(Map.MbrLngXDim)->MbrDblX,
-          DblFirstY > DblLastY ? DblFirstY : DblLastY, DblFirstY > DblLastY ? DblLastY : DblFirstY};
-}
-
-bool Beyond(double DblEdge, double DblLimit) {
-  const double DblMagnitude = std::max(std::fabs(DblEdge), std::fabs(DblLimit));
-  const double DblSlack = 4.0 * (DblMagnitude - std::nextafter(DblMagnitude, 0.0));
-  return DblEdge - DblLimit > DblSlack;
-}
-
 void TOrderedLookup::ThrowFirst(std::initializer_list<const TOrderedLookup*> Lookups) {
   const TOrderedLookup* PtrFirst = nullptr;
   for (const TOrderedLookup* PtrLookup : Lookups) {

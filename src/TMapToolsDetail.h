@@ -9,11 +9,51 @@
 #include <vector>
 
 #include "TMap.h"
+#include "TPoint.h"
 
 namespace gridclip_detail {
 
-// The extent of a map read from its edge axes; north and south are the larger and smaller
-// of the first and last Y edge.
+// The edges of one map along one direction, read as ordinates: the points of its edge axis,
+// or a lattice through an anchor (`RegularOrdinate`: the anchor plus a whole number of cells,
+// rounded once) that is never built as an axis. A grid file's lines are those of the axes its
+// reader builds, bit for bit, so the window of two grid files can be found from their headers
+// alone with the very arithmetic that the maps read from them would give.
+class TEdgeLine {
+ public:
+  // The first `LngCount` points of the axis (lent), read along `ChrAxis`.
+  TEdgeLine(const TAxis& Edges, char ChrAxis, long LngCount);
+  // `LngCount` edges, edge i at `RegularOrdinate(i, LngAnchor, DblAnchor, DblStep)`.
+  TEdgeLine(long LngCount, long LngAnchor, double DblAnchor, double DblStep);
+
+  long Count() const { return MbrLngCount; }
+  // Edge `LngIndex`; an axis passes on "Index is out of range in TAxis::GetPoint".
+  double Edge(long LngIndex) const;
+  // The segment holding the ordinate, as `TAxis::GetIndex` finds it on the whole axis.
+  long IndexOf(double DblOrdinate) const;
+  // The `LngCount` edges from edge `LngFirst` on, of a regular line.
+  TEdgeLine Stretch(long LngFirst, long LngCount) const;
+
+ private:
+  const TAxis* MbrPtrAxis = nullptr;
+  char MbrChrAxis = 'X';
+  long MbrLngCount = 0;
+  long MbrLngAnchor = 0;
+  double MbrDblAnchor = 0.0;
+  double MbrDblStep = 0.0;
+};
+
+// A map's edges along both directions and its cell size.
+struct TGridLines {
+  TEdgeLine X;
+  TEdgeLine Y;
+  double DblResolution;
+};
+
+// The lines of a map's edge axes (throws "Axes are not set in TMap::GetAxis" without them).
+TGridLines LinesOf(const TMap& Map);
+
+// The extent of a map: west and east are its first and last X edge, north and south the
+// larger and smaller of its first and last Y edge.
 struct TExtent {
   double DblWest;
   double DblEast;
@@ -21,13 +61,50 @@ struct TExtent {
   double DblSouth;
 };
 
-TExtent ExtentOf(const TMap& Map);
+TExtent ExtentOf(const TGridLines& Lines);
 
-// True when `DblEdge` lies beyond `DblLimit` by more than rounding accounts for. Edges of maps
-// on one lattice are each rounded once from the same exact lines, so one line may be held by
-// doubles a step or two apart; four steps between doubles at their magnitude is still far
-// below a cell, which spans at least 2^16 of them. A NaN is beyond nothing.
-bool Beyond(double DblEdge, double DblLimit);
+// How far apart two edges of one lattice may lie and still be taken for one: a millionth of
+// the cell, or 4 steps between doubles at their magnitude where that is more (only for cells
+// near the finest the reader places). Edges of grids on one lattice, each placed from its own
+// corner, or from corners that other tools rounded to a dozen decimals, lie far closer; a cell
+// spans at least 2^16 steps.
+double EdgeTolerance(double DblEdge, double DblOther, double DblCell);
+
+// True when `DblEdge` lies beyond `DblLimit` by more than `EdgeTolerance`. A NaN is beyond
+// nothing.
+bool Beyond(double DblEdge, double DblLimit, double DblCell);
+
+// The common extent of two maps and the two points that pick its corner cells.
+struct TCommonExtent {
+  // The south-western corner: each of its ordinates is one of the two maps' own.
+  double DblWest;
+  double DblSouth;
+  // Half of the finer cell inside the north-western and south-eastern corners.
+  TPoint NorthWest;
+  TPoint SouthEast;
+};
+
+// The common extent of two maps of the given extents and cell sizes. Throws "Maps do not
+// intersect in TMapTools::Intersection" unless they share at least one cell.
+TCommonExtent CommonExtent(const TExtent& Extent1, double DblRes1, const TExtent& Extent2,
+                           double DblRes2);
+
+// The block of cells of a map that the common extent covers: the cells holding its two points,
+// looked up as `TMapTools::Extract` looks them up.
+struct TBlock {
+  long LngX1;
+  long LngY1;
+  long LngX2;
+  long LngY2;
+};
+
+TBlock BlockOf(const TGridLines& Lines, const TCommonExtent& Common);
+
+// The edges of a clip along one direction placed from the common corner (`DblCorner` at the
+// smaller end, then a whole number of cells away from it, rounded once) when every one of
+// `Own` lies within `EdgeTolerance` of that place: then `Placed` holds them and the result is
+// true. Clips of grids on one lattice so share their corners to the last digit.
+bool PlacedFromCorner(const TEdgeLine& Own, double DblCorner, double DblCell, TEdgeLine& Placed);
 
 // What one column (or one row) contributes to the lookups that a per-cell loop makes for each
 // of its cells. Its steps run in the order one cell's lookups run, numbered by that order; the

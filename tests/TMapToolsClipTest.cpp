@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -273,9 +275,10 @@ TEST(TMapTools, SelfClipReproducesTheHeaderExactly) {
 }
 
 // Two grids on one lattice (the second's corner a whole number of cells from the first's,
-// rounded once) clip to grids with identical headers, whose corner is the edge each was cut
-// at. The corners expected are the exact sums, rounded once, worked out with exact rationals
-// outside the library and written here as decimal text.
+// rounded once) clip to grids with identical headers: on each axis the common corner is the
+// larger of the two header corners, and both clips' edges lie at that corner plus a whole
+// number of cells, rounded once. The second corners are the exact sums, rounded once, worked
+// out with exact rationals outside the library and written here as decimal text.
 TEST(TMapTools, ClipsOfGridsOnOneLatticeHaveIdenticalHeaders) {
   const struct {
     const char* ChrName;
@@ -321,15 +324,12 @@ TEST(TMapTools, ClipsOfGridsOnOneLatticeHaveIdenticalHeaders) {
     EXPECT_EQ(Result.PtrFirst->MbrLngYDim, Case.IntClipRows);
     EXPECT_EQ(HeaderValue(StgHeader1, "xllcorner"), std::strtod(Case.ChrClipXll, nullptr));
     EXPECT_EQ(HeaderValue(StgHeader1, "yllcorner"), std::strtod(Case.ChrClipYll, nullptr));
-    // each clip's edges are its source's edges, from the column and row it was cut at
-    for (const auto& [PtrClip, PtrSource] : {std::pair{Result.PtrFirst.get(), PtrMap1.get()},
-                                             std::pair{Result.PtrSecond.get(), PtrMap2.get()}}) {
-      const auto VecEdges = Ordinates(*PtrSource->MbrPtrXAxisInterval, 'X');
-      const auto ItrWest =
-          std::find(VecEdges.begin(), VecEdges.end(), std::strtod(Case.ChrClipXll, nullptr));
-      ASSERT_NE(ItrWest, VecEdges.end());
-      EXPECT_EQ(Ordinates(*PtrClip->MbrPtrXAxisInterval, 'X'),
-                std::vector<double>(ItrWest, ItrWest + Case.IntClipCols + 1));
+    // not only the headers: both clips have the very same edges
+    EXPECT_EQ(Ordinates(*Result.PtrSecond->MbrPtrXAxisInterval, 'X'),
+              Ordinates(*Result.PtrFirst->MbrPtrXAxisInterval, 'X'));
+    EXPECT_EQ(Ordinates(*Result.PtrSecond->MbrPtrYAxisInterval, 'Y'),
+              Ordinates(*Result.PtrFirst->MbrPtrYAxisInterval, 'Y'));
+    for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
       ExpectCentresBetweenEdges(*PtrClip->MbrPtrXAxis, *PtrClip->MbrPtrXAxisInterval, 'X');
       ExpectCentresBetweenEdges(*PtrClip->MbrPtrYAxis, *PtrClip->MbrPtrYAxisInterval, 'Y');
     }
@@ -337,12 +337,9 @@ TEST(TMapTools, ClipsOfGridsOnOneLatticeHaveIdenticalHeaders) {
 }
 
 // Grids on one lattice that share exactly one column or row are clipped: their edges on that
-// line are each rounded once and may be doubles a step apart, which no overlap test may read
-// as a gap. Second corners worked out with exact rationals, as above.
-//
-// Where the second corner lies at a larger magnitude than the first (-437.5 beside 37.5), it
-// carries a coarser rounding, and the second grid's edge on the first's corner is that corner
-// plus the rounding: each clip's corner is its own source's edge, one step apart.
+// line are each rounded once and may be doubles a step apart (or, at corners of very different
+// magnitudes, more), which no overlap test may read as a gap; the two clips then share their
+// header. Second corners worked out with exact rationals, as above.
 TEST(TMapTools, GridsOnOneLatticeSharingOneColumnOrRowAreClipped) {
   const struct {
     const char* ChrCell;
@@ -353,16 +350,14 @@ TEST(TMapTools, GridsOnOneLatticeSharingOneColumnOrRowAreClipped) {
     const char* ChrYll2;
     int IntCols2, IntRows2;
     int IntClipCols, IntClipRows;
-    const char* ChrClipXll2;  // the second clip's corner where it is not the first's
   } Cases[] = {
-      {"0.01", "37.4995833333", "5276000", 11, 30, "37.599583333300004", "5275999.8", 26, 37, 1, 17,
-       nullptr},
+      {"0.01", "37.4995833333", "5276000", 11, 30, "37.599583333300004", "5275999.8", 26, 37, 1,
+       17},
       {"0.1", "-12.0004166667", "51.4998611111", 22, 11, "-9.9004166667", "51.3998611111", 29, 21,
-       1, 11, nullptr},
-      {"25", "37.4995833333", "5276000", 9, 44, "-437.5004166667", "5276325", 20, 43, 1, 31,
-       "37.499583333299995"},
+       1, 11},
+      {"25", "37.4995833333", "5276000", 9, 44, "-437.5004166667", "5276325", 20, 43, 1, 31},
       {"0.1", "5276350", "-49565.595792794484", 59, 1, "5276349.4", "-49566.39579279449", 15, 9, 9,
-       1, nullptr},
+       1},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::string(Case.ChrCell) + " at " + Case.ChrXll1 + ", " + Case.ChrYll1);
@@ -375,11 +370,155 @@ TEST(TMapTools, GridsOnOneLatticeSharingOneColumnOrRowAreClipped) {
       EXPECT_EQ(PtrClip->MbrLngXDim, Case.IntClipCols);
       EXPECT_EQ(PtrClip->MbrLngYDim, Case.IntClipRows);
     }
-    if (Case.ChrClipXll2 == nullptr) {
-      EXPECT_EQ(HeaderOf(Result.PtrFirst.get()), HeaderOf(Result.PtrSecond.get()));
-    } else {
-      EXPECT_EQ(Result.PtrSecond->MbrPtrXAxisInterval->GetPoint(0)->MbrDblX,
-                std::strtod(Case.ChrClipXll2, nullptr));
+    EXPECT_EQ(HeaderOf(Result.PtrFirst.get()), HeaderOf(Result.PtrSecond.get()));
+  }
+}
+
+namespace {
+// The decimal text of `LngUnits` x 10^-`IntDecimals`, exactly.
+std::string DecimalText(long long LngUnits, int IntDecimals) {
+  std::string StgDigits = std::to_string(LngUnits < 0 ? -LngUnits : LngUnits);
+  if (StgDigits.size() <= static_cast<std::size_t>(IntDecimals)) {
+    StgDigits.insert(0, static_cast<std::size_t>(IntDecimals) + 1 - StgDigits.size(), '0');
+  }
+  StgDigits.insert(StgDigits.size() - static_cast<std::size_t>(IntDecimals), ".");
+  return (LngUnits < 0 ? "-" : "") + StgDigits;
+}
+
+// The shortest text that reads back as the value.
+std::string ShortestText(double DblValue) {
+  char ChrText[32];
+  return std::string(ChrText, std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue).ptr);
+}
+
+// A grid placed as the reader places a header's corner and cell size, given as text.
+std::unique_ptr<TMap> HeaderGrid(long LngCols, long LngRows, const std::string& StgXll,
+                                 const std::string& StgYll, const std::string& StgCell) {
+  auto PtrMap = std::make_unique<TMap>(std::strtod(StgCell.c_str(), nullptr), LngCols, LngRows);
+  PtrMap->PlaceAtCorner(std::strtod(StgXll.c_str(), nullptr), std::strtod(StgYll.c_str(), nullptr));
+  return PtrMap;
+}
+}  // namespace
+
+// Random pairs of grids on one lattice, their headers written in the three ways tools write
+// them, clip to identical headers whose corner, on each axis, is the larger of the two header
+// corners: decimal lattices (512400.4 beside 512400.1 with 0.1 cells); lattices computed in
+// doubles (the second corner the shortest text of the first + k cells, rounded once); and
+// GDAL's headers, every corner and the cell size rounded to 12 decimals (1/120 degree cells
+// written 0.008333333333).
+TEST(TMapTools, ClipsOfRandomPairsOnOneLatticeShareTheirHeader) {
+  const struct {
+    const char* ChrCell;
+    int IntDecimals;         // of the cell size's text
+    long long LngNumerator;  // the true cell size as a fraction, for GDAL's rounded headers
+    long long LngDenominator;
+    long long LngCornerCells;  // corners lie up to this many cells from 0
+  } Cells[] = {
+      // cell                 decimals  true cell                          corners (cells)
+      {"0.1", 1, 1, 10, 60000000},
+      {"0.25", 2, 1, 4, 24000000},
+      {"0.7", 1, 7, 10, 8000000},
+      {"0.01", 2, 1, 100, 600000000},
+      {"30.70932052048", 11, 3070932052048, 100000000000, 180000},
+      {"0.0083333333333333", 16, 83333333333333, 10000000000000000, 21600},
+      {"0.008333333333", 12, 1, 120, 21600},
+  };
+  std::mt19937_64 Random(20261213);
+  const auto Uniform = [&Random](long long LngLow, long long LngHigh) {
+    return std::uniform_int_distribution<long long>(LngLow, LngHigh)(Random);
+  };
+  for (const auto& Cell : Cells) {
+    const long long LngCellUnits =
+        std::llround(std::strtod(Cell.ChrCell, nullptr) * std::pow(10.0, Cell.IntDecimals));
+    for (int IntPair = 0; IntPair < 60; ++IntPair) {
+      // square grids, or thin ones far apart along their length
+      const bool BlnThin = IntPair % 2 == 1;
+      const long LngCols1 = static_cast<long>(Uniform(1, BlnThin ? 3000 : 40));
+      const long LngRows1 = static_cast<long>(Uniform(1, BlnThin ? 3 : 40));
+      const long LngCols2 = static_cast<long>(Uniform(1, BlnThin ? 3000 : 40));
+      const long LngRows2 = static_cast<long>(Uniform(1, BlnThin ? 3 : 40));
+      const long long LngShiftX = Uniform(1 - LngCols2, LngCols1 - 1);
+      const long long LngShiftY = Uniform(1 - LngRows2, LngRows1 - 1);
+      const long long LngX = Uniform(-Cell.LngCornerCells, Cell.LngCornerCells);
+      const long long LngY = Uniform(-Cell.LngCornerCells, Cell.LngCornerCells);
+      const double DblCell = std::strtod(Cell.ChrCell, nullptr);
+      struct THeader {
+        std::string StgXll1, StgYll1, StgXll2, StgYll2, StgCell;
+      };
+      // True corner a / n in GDAL's text: the nearest multiple of 10^-12, ties away from 0.
+      const auto GdalText = [&Cell](long long LngCells) {
+        __extension__ using TWide = __int128;
+        const TWide LngScaled = static_cast<TWide>(LngCells) * Cell.LngNumerator * 1000000000000LL;
+        const TWide LngTwice = 2 * LngScaled + (LngScaled < 0 ? -1 : 1) * Cell.LngDenominator;
+        return DecimalText(static_cast<long long>(LngTwice / (2 * Cell.LngDenominator)), 12);
+      };
+      const std::string StgXll1 =
+          DecimalText(LngX * LngCellUnits + Uniform(0, 9), Cell.IntDecimals);
+      const std::string StgYll1 =
+          DecimalText(LngY * LngCellUnits + Uniform(0, 9), Cell.IntDecimals);
+      const THeader Headers[] = {
+          {StgXll1, StgYll1,
+           DecimalText(std::llround(std::strtod(StgXll1.c_str(), nullptr) *
+                                    std::pow(10.0, Cell.IntDecimals)) +
+                           LngShiftX * LngCellUnits,
+                       Cell.IntDecimals),
+           DecimalText(std::llround(std::strtod(StgYll1.c_str(), nullptr) *
+                                    std::pow(10.0, Cell.IntDecimals)) +
+                           LngShiftY * LngCellUnits,
+                       Cell.IntDecimals),
+           Cell.ChrCell},
+          {StgXll1, StgYll1,
+           ShortestText(std::fma(static_cast<double>(LngShiftX), DblCell,
+                                 std::strtod(StgXll1.c_str(), nullptr))),
+           ShortestText(std::fma(static_cast<double>(LngShiftY), DblCell,
+                                 std::strtod(StgYll1.c_str(), nullptr))),
+           Cell.ChrCell},
+          {GdalText(LngX), GdalText(LngY), GdalText(LngX + LngShiftX), GdalText(LngY + LngShiftY),
+           GdalText(1)},
+      };
+      for (const THeader& Header : Headers) {
+        SCOPED_TRACE(std::string(Cell.ChrCell) + ": " + Header.StgXll1 + " " + Header.StgYll1 +
+                     " and " + Header.StgXll2 + " " + Header.StgYll2 + ", cell " + Header.StgCell);
+        const auto PtrMap1 =
+            HeaderGrid(LngCols1, LngRows1, Header.StgXll1, Header.StgYll1, Header.StgCell);
+        const auto PtrMap2 =
+            HeaderGrid(LngCols2, LngRows2, Header.StgXll2, Header.StgYll2, Header.StgCell);
+        const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
+        const std::string StgHeader = HeaderOf(Result.PtrFirst.get());
+        ASSERT_EQ(HeaderOf(Result.PtrSecond.get()), StgHeader);
+        EXPECT_EQ(HeaderValue(StgHeader, "xllcorner"),
+                  std::max(std::strtod(Header.StgXll1.c_str(), nullptr),
+                           std::strtod(Header.StgXll2.c_str(), nullptr)));
+        EXPECT_EQ(HeaderValue(StgHeader, "yllcorner"),
+                  std::max(std::strtod(Header.StgYll1.c_str(), nullptr),
+                           std::strtod(Header.StgYll2.c_str(), nullptr)));
+      }
     }
+  }
+}
+
+// A clip's edges are placed from the common corner only when they lie within a millionth of a
+// cell of it: grids off one lattice keep their own edges.
+TEST(TMapTools, ClipsOffOneLatticeKeepTheirOwnEdges) {
+  const struct {
+    const char* ChrXll2;  // the first grid's corner is 1000, its cell 1
+    const char* ChrClipXll1;
+    const char* ChrClipXll2;
+  } Cases[] = {
+      // second corner  first clip's corner  second clip's corner
+      {"1002.0000003", "1002.0000003", "1002.0000003"},  // 3e-7 cells off: one lattice
+      {"1001.9999997", "1001.9999997", "1001.9999997"},
+      {"1002.000003", "1002", "1002.000003"},  // 3e-6 cells off
+      {"1002.5", "1003", "1002.5"},  // half a cell off: cut at the cells holding the extent
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrXll2);
+    const auto PtrMap1 = HeaderGrid(10, 4, "1000", "0", "1");
+    const auto PtrMap2 = HeaderGrid(10, 4, Case.ChrXll2, "0", "1");
+    const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
+    EXPECT_EQ(Result.PtrFirst->GetXAxisInterval().GetPoint(0)->MbrDblX,
+              std::strtod(Case.ChrClipXll1, nullptr));
+    EXPECT_EQ(Result.PtrSecond->GetXAxisInterval().GetPoint(0)->MbrDblX,
+              std::strtod(Case.ChrClipXll2, nullptr));
   }
 }

@@ -10,7 +10,8 @@
    are the values it was given.
 3. Every accepted case of the field corpus (FIELD_DIR/cases.txt): gridclip writes the case's
    expected files, and each clip, read by GDAL, is what gdal_translate -projwin cuts from the
-   clip's source on the clip's own extent: the same size, geotransform (corner and cell size),
+   clip's source on the clip's own extent: the same size, geotransform (corner and cell size;
+   a corner placed from the other clip's may lie up to a millionth of a cell away),
    no-data value (or none on both) and values, bit for bit as Float64; a clip's projection
    file is its source's, byte for byte, and GDAL reads the same coordinate system from both.
 
@@ -273,9 +274,16 @@ def check_clip_against_gdal(case, clip_path, source_path, work):
     reference_info = gdal_info(reference)
     check(clip_info["size"] == reference_info["size"],
           f"{name}: size {clip_info['size']}, -projwin {reference_info['size']}")
-    check(clip_info["geoTransform"] == reference_info["geoTransform"],
-          f"{name}: geotransform {clip_info['geoTransform']}, -projwin "
-          f"{reference_info['geoTransform']}")
+    ours_gt, theirs_gt = clip_info["geoTransform"], reference_info["geoTransform"]
+    # A clip placed from its partner's corner (grids on one lattice whose headers agree only to
+    # within a millionth of a cell) lies that far from the edges -projwin cuts at.
+    cell = abs(theirs_gt[1])
+    check(ours_gt[1:3] + ours_gt[4:] == theirs_gt[1:3] + theirs_gt[4:]
+          and all(abs(ours_gt[i] - theirs_gt[i]) <= 1e-6 * cell for i in (0, 3)),
+          f"{name}: geotransform {ours_gt}, -projwin {theirs_gt}")
+    if ours_gt != theirs_gt:
+        print(f"NOTE {name}: placed from the other clip's corner, {ours_gt[0::3]} where -projwin "
+              f"cuts at {theirs_gt[0::3]}")
     check(band_nodata(clip_info) == band_nodata(reference_info) == band_nodata(source_info),
           f"{name}: no-data {band_nodata(clip_info)}, -projwin {band_nodata(reference_info)}, "
           f"source {band_nodata(source_info)}")
