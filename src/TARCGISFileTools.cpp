@@ -214,9 +214,25 @@ std::vector<std::vector<double>> ReadBody(const THeader& Header, TTextTools::TTo
 std::string OpenFailure(const std::string& StgFileName) {
   return "Unable to open file " + StgFileName;
 }
-}  // namespace
 
-TMap* TARCGISFileTools::LoadARCGISFile(std::istream& Stream) {
+std::string ReadFailure(const std::string& StgFileName) {
+  return "Unable to read file " + StgFileName;
+}
+
+constexpr const char* StreamReadFailure =
+    "Unable to read stream in TARCGISFileTools::LoadARCGISFile";
+
+// True when the value is written as a word ("nan", "inf") rather than a number.
+bool BeginsWithLetter(double DblValue) {
+  return !std::signbit(DblValue) && (std::isnan(DblValue) || std::isinf(DblValue));
+}
+
+// True when the name ends in ".prj" in any letter case: such a file is a projection file.
+bool IsProjectionName(const std::string& StgFileName) {
+  const std::string StgExtension = std::filesystem::path(StgFileName).extension().string();
+  return IsTag(StgExtension, ".prj");
+}
+TMap* ReadGrid(std::istream& Stream) {
   TTextTools::TTokenReader Tokens(Stream);
   const THeader Header = ReadHeader(Tokens);
   const long long LngRemaining = Tokens.RemainingBytes();
@@ -231,12 +247,31 @@ TMap* TARCGISFileTools::LoadARCGISFile(std::istream& Stream) {
   return PtrMap.release();
 }
 
+}  // namespace
+
+TMap* TARCGISFileTools::LoadARCGISFile(std::istream& Stream) {
+  try {
+    return ReadGrid(Stream);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // What the stream's buffer throws for a failed read (std::ios_base::failure) is the C++
+    // library's text, not the reader's.
+    throw StreamReadFailure;
+  }
+}
+
 TMap* TARCGISFileTools::LoadARCGISFile(const std::string& StgFileName) {
   std::error_code Error;
   if (std::filesystem::is_directory(StgFileName, Error)) throw OpenFailure(StgFileName);
   std::ifstream File(StgFileName, std::ios_base::in);
   if (!File.is_open()) throw OpenFailure(StgFileName);
-  return LoadARCGISFile(File);
+  try {
+    return LoadARCGISFile(File);
+  } catch (const char* ChrMessage) {
+    if (ChrMessage == StreamReadFailure) throw ReadFailure(StgFileName);
+    throw;
+  }
 }
 
 void TARCGISFileTools::WriteARCGISFile(const TMap* PtrMap, std::ostream& Stream) {
@@ -261,6 +296,11 @@ void TARCGISFileTools::WriteARCGISFile(const TMap* PtrMap, std::ostream& Stream)
       Writer.PlainNumber(PtrMap->MbrDblNoDataValue);
     }
     Writer.Char('\n');
+    // GDAL takes the body to start at the first line that does not begin with a letter.
+    if (PtrMap->MbrLngXDim > 0 && PtrMap->MbrLngYDim > 0 && !PtrMap->MbrVecRows.empty() &&
+        !PtrMap->MbrVecRows[0].empty() && BeginsWithLetter(PtrMap->MbrVecRows[0][0])) {
+      Writer.Char(' ');
+    }
   }
   TMapTools::WriteFlatFile(PtrMap, Stream, ' ');
 }
@@ -277,7 +317,8 @@ std::string TARCGISFileTools::ProjectionFileName(const std::string& StgGridFile)
 
 bool TARCGISFileTools::HasProjection(const std::string& StgGridFile) {
   std::error_code Error;
-  return std::filesystem::is_regular_file(ProjectionFileName(StgGridFile), Error);
+  return !IsProjectionName(StgGridFile) &&
+         std::filesystem::is_regular_file(ProjectionFileName(StgGridFile), Error);
 }
 
 std::unique_ptr<TFileReplacement> TARCGISFileTools::StageProjection(
@@ -292,7 +333,7 @@ std::unique_ptr<TFileReplacement> TARCGISFileTools::StageProjection(
     Source.read(VecChunk.data(), static_cast<std::streamsize>(VecChunk.size()));
     PtrDest->Stream().write(VecChunk.data(), Source.gcount());
   }
-  if (Source.bad()) throw OpenFailure(StgSource);
+  if (Source.bad()) throw ReadFailure(StgSource);
   PtrDest->Close();
   return PtrDest;
 }

@@ -1,7 +1,9 @@
 #include "TVectorTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 double TVectorTools::SumVector(const std::vector<double>& VecValues) {
@@ -43,7 +45,12 @@ bool TVectorTools::HasValue(const std::vector<int>& VecValues, int IntValue) {
 std::vector<int> TVectorTools::StringToInt(const std::vector<std::string>& VecTexts) {
   std::vector<int> VecResult;
   VecResult.reserve(VecTexts.size());
-  for (const std::string& StgText : VecTexts) VecResult.push_back(std::atoi(StgText.c_str()));
+  for (const std::string& StgText : VecTexts) {
+    // As atoi reads it, but a number beyond the int range saturates instead of being undefined.
+    const long LngValue = std::strtol(StgText.c_str(), nullptr, 10);
+    VecResult.push_back(static_cast<int>(std::clamp<long>(LngValue, std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max())));
+  }
   return VecResult;
 }
 

@@ -30,8 +30,9 @@ class TVectorTools {
   /// Whether `IntValue` occurs in the vector.
   static bool HasValue(const std::vector<int>& VecValues, int IntValue);
 
-  /// Each text converted by `atoi`: leading digits are read, the rest ignored, and text that
-  /// does not begin with a number gives 0. Never throws.
+  /// Each text converted as `atoi` reads it: leading blanks are skipped, an optional sign and
+  /// the digits after it are read, the rest ignored, and text that does not begin with a number
+  /// gives 0. A number beyond the `int` range gives the nearest end of the range. Never throws.
   static std::vector<int> StringToInt(const std::vector<std::string>& VecTexts);
 
   /// Each text converted by `atof`; text that does not begin with a number gives 0.0.

@@ -1,8 +1,11 @@
 // gridclip: clips two ASCII grid files to the rectangle they share.
 // Usage: gridclip source_file1 source_file2 dest_file1 dest_file2
-// Prints nothing on success and the failure's message (no line end) otherwise; exits 0.
-// Both clips, and the projection files of sources that have one, are written in full to
-// temporary files before any destination is replaced, so a failed run changes no file.
+// Prints nothing on success and the failure's message (no line end) otherwise; exits 0, or
+// ends by the signal that stopped it (SIGINT, SIGTERM, SIGHUP), removing its spool files.
+// Both clips, and the projection files of sources that have one, are written in full before
+// any destination is replaced, and put in place as one group, so a failed run changes no file.
+
+#include <signal.h>
 
 #include <csignal>
 #include <filesystem>
@@ -36,11 +39,17 @@ std::unique_ptr<TFileReplacement> WriteClip(const TMap* PtrClip, const std::stri
 // fail, `First`'s failure is the one passed on, as when they run one after the other.
 template <typename TFirst, typename TSecond>
 auto BothOf(TFirst First, TSecond Second, bool BlnAtOnce) {
-  if (!BlnAtOnce || std::thread::hardware_concurrency() < 2) {
+  const auto OneAfterTheOther = [&] {
     auto FirstResult = First();
     return std::make_pair(std::move(FirstResult), Second());
+  };
+  if (!BlnAtOnce || std::thread::hardware_concurrency() < 2) return OneAfterTheOther();
+  decltype(std::async(std::launch::async, Second)) SecondResult;
+  try {
+    SecondResult = std::async(std::launch::async, Second);
+  } catch (const std::system_error&) {
+    return OneAfterTheOther();  // no second thread to be had
   }
-  auto SecondResult = std::async(std::launch::async, Second);
   auto FirstResult = First();  // a failure here waits for the thread as the future goes
   return std::make_pair(std::move(FirstResult), SecondResult.get());
 }
@@ -99,10 +108,28 @@ void Run(int IntArgs, char** ChrArgs) {
              [&] { return WriteClip(PtrClip2.get(), StgDest2); }, true);
   const auto PtrProjection1 = TARCGISFileTools::StageProjection(StgSource1, StgDest1);
   const auto PtrProjection2 = TARCGISFileTools::StageProjection(StgSource2, StgDest2);
-  PtrFile1->Commit();
-  PtrFile2->Commit();
-  if (PtrProjection1) PtrProjection1->Commit();
-  if (PtrProjection2) PtrProjection2->Commit();
+  TFileReplacement::CommitAll(
+      {PtrFile1.get(), PtrFile2.get(), PtrProjection1.get(), PtrProjection2.get()});
+}
+
+// Removes the spool files of the run, then ends it by the same signal, as if it had not been
+// caught: the handler was reset to the default action on entry.
+extern "C" void EndBySignal(int IntSignal) {
+  TFileReplacement::RemovePendingFiles();
+  raise(IntSignal);
+}
+
+// A signal ignored when the run starts (SIGHUP under nohup) stays ignored.
+void HandleEndingSignals() {
+  for (const int IntSignal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction Old {};
+    if (sigaction(IntSignal, nullptr, &Old) != 0 || Old.sa_handler == SIG_IGN) continue;
+    struct sigaction Action {};
+    Action.sa_handler = EndBySignal;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESETHAND;
+    sigaction(IntSignal, &Action, nullptr);
+  }
 }
 }  // namespace
 
@@ -111,6 +138,7 @@ int main(int IntArgs, char** ChrArgs) {
   // A closed standard output must not end the run by a signal: the status stays 0.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  HandleEndingSignals();
   try {
     Run(IntArgs, ChrArgs);
   } catch (...) {

@@ -96,6 +96,14 @@ TEST(TVectorTools, StringConversionsReadLeadingNumbers) {
   EXPECT_TRUE(TVectorTools::StringToInt({}).empty());
 }
 
+// Beyond the int range, atoi is undefined; the conversion gives the nearest end of the range.
+TEST(TVectorTools, StringToIntSaturatesOutOfRangeNumbers) {
+  EXPECT_EQ(TVectorTools::StringToInt({"2147483647", "2147483648", "99999999999999999999999",
+                                       "-2147483648", "-2147483649", " -99999999999999999999x"}),
+            (std::vector<int>{2147483647, 2147483647, 2147483647, -2147483647 - 1, -2147483647 - 1,
+                              -2147483647 - 1}));
+}
+
 TEST(TVectorTools, IntToDoubleKeepsOrderAndValues) {
   EXPECT_EQ(TVectorTools::IntToDouble({3, -1, 2147483647, -2147483647 - 1}),
             (std::vector<double>{3.0, -1.0, 2147483647.0, -2147483648.0}));
