@@ -1,5 +1,7 @@
 // Runs the built gridclip command end to end, each test in a scratch folder of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,8 +40,11 @@ std::string ReadFile(const fs::path& Path) {
 // Every file below the folder with its content (links and other non-regular files by kind).
 std::map<std::string, std::string> Snapshot(const fs::path& Folder) {
   std::map<std::string, std::string> Files;
-  for (const auto& Entry : fs::recursive_directory_iterator(Folder)) {
-    const std::string StgName = fs::relative(Entry.path(), Folder).string();
+  std::error_code Error;  // a link loop has no status to follow
+  for (auto It = fs::recursive_directory_iterator(Folder); It != fs::recursive_directory_iterator();
+       It.increment(Error)) {
+    const fs::directory_entry& Entry = *It;
+    const std::string StgName = Entry.path().lexically_relative(Folder).string();
     if (Entry.is_symlink()) {
       Files[StgName] = "link to " + fs::read_symlink(Entry.path()).string();
     } else if (Entry.is_regular_file()) {
@@ -79,9 +84,11 @@ class GridclipCommand : public ::testing::Test {
   // behind the words in GRIDCLIP_COMMAND_WRAPPER when set (for instance a valgrind command
   // with -q and --error-exitcode, so that a memory error shows as output and a bad status).
   // `StgBefore` is shell text run first in the same shell (a umask, a background reader).
-  TRun Run(const std::string& StgArgs, const std::string& StgBefore = "") const {
+  // `StgPrefix` goes before the command itself (setpriv, prlimit).
+  TRun Run(const std::string& StgArgs, const std::string& StgBefore = "",
+           const std::string& StgPrefix = "") const {
     const std::string StgCommand = "cd '" + MbrScratch.Path().string() + "' && " + StgBefore +
-                                   " exec " + Command() + " " + StgArgs +
+                                   " exec " + StgPrefix + Command() + " " + StgArgs +
                                    " >.stdout.txt 2>.stderr.txt";
     TRun Result{"", "", 0, 0};
     Result.IntStatus = RunShell(StgCommand, Result.LngMaxRssKib);
@@ -100,10 +107,12 @@ class GridclipCommand : public ::testing::Test {
 
   // A run leaves no spool or kept old file behind (hidden files beside the destinations).
   void ExpectNoTemporaries() const {
-    for (const auto& Entry : fs::recursive_directory_iterator(MbrScratch.Path())) {
-      const std::string StgName = Entry.path().filename().string();
+    std::error_code Error;
+    for (auto It = fs::recursive_directory_iterator(MbrScratch.Path());
+         It != fs::recursive_directory_iterator(); It.increment(Error)) {
+      const std::string StgName = It->path().filename().string();
       EXPECT_FALSE(StgName.front() == '.' && StgName.find(".gridclip-") != std::string::npos)
-          << "left behind: " << Entry.path();
+          << "left behind: " << It->path();
     }
   }
 
@@ -346,7 +355,12 @@ TEST_F(GridclipCommand, FailedRunChangesNoFile) {
       {"a.asc b.asc a.asc /dev/full", "Unable to write file /dev/full", true},
       {"a.asc b.asc old.asc /dev/full", "Unable to write file /dev/full", true},
       {"a.asc b.asc a.asc a.asc", Differ.c_str(), false},
+      {"a.asc b.asc old.asc loop.asc", "Unable to open file loop.asc", false},
+      {"a.asc b.asc self.asc old.asc", "Unable to open file self.asc", false},
   };
+  fs::create_symlink("loop2.asc", Path("loop.asc"));
+  fs::create_symlink("loop.asc", Path("loop2.asc"));
+  fs::create_symlink("self.asc", Path("self.asc"));
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrArgs);
     if (Case.BlnNeedsFull && !BlnFull) continue;
@@ -549,4 +563,256 @@ TEST_F(GridclipCommand, WhenBothFailTheFirstOnesMessageIsPrinted) {
   }
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
+}
+
+namespace {
+// The words that run a command as the ordinary user nobody, with the given supplementary
+// groups, when the tests run as root; none otherwise.
+std::string AsOrdinaryUser(const std::string& StgGroups = "") {
+  if (geteuid() != 0) return "";
+  return "setpriv --reuid=65534 --regid=65534 " +
+         (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
+}
+
+struct TIdentity {
+  uid_t IntUid;
+  gid_t IntGid;
+  mode_t IntMode;
+  ino_t IntInode;
+};
+
+TIdentity IdentityOf(const std::string& StgPath) {
+  struct stat Status {};
+  EXPECT_EQ(stat(StgPath.c_str(), &Status), 0) << StgPath;
+  return {Status.st_uid, Status.st_gid, Status.st_mode, Status.st_ino};
+}
+}  // namespace
+
+// When any rename of the final step fails (here on a file a bind mount covers), the
+// destinations already replaced get their old content back, new ones are removed again, and the
+// run prints its message. Runs in a mount namespace of its own.
+TEST_F(GridclipCommand, FailedRenameRestoresEveryDestination) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.prj", "projection of a");
+  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("d1.asc", "old first destination\n");
+  WriteText("d2.asc", "old second destination\n");
+  WriteText("c.prj", "old projection\n");
+  WriteText("mounted.txt", "mounted over\n");
+  const auto Before = Snapshot(MbrScratch.Path());
+  const std::string StgScript =
+      "mount --bind mounted.txt d2.asc && mount --bind mounted.txt c.prj || exit 99\n" + Command() +
+      " a.asc b.asc d1.asc d2.asc > out1.txt\n" + Command() +
+      " a.asc b.asc new.asc d2.asc > out2.txt\n" + Command() +
+      " a.asc b.asc c.asc new2.asc > out3.txt\n";
+  WriteText("rename.sh", StgScript);
+  const std::string StgUnshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
+  long LngRss = 0;
+  const int IntStatus = RunShell(
+      "cd '" + MbrScratch.Path().string() + "' && " + StgUnshare + " sh rename.sh 2>/dev/null",
+      LngRss);
+  if (IntStatus == 99 || IntStatus == 127 || IntStatus == 1) {
+    GTEST_SKIP() << "no bind mount can be made here (needs root or user namespaces)";
+  }
+  ASSERT_EQ(IntStatus, 0);
+  EXPECT_EQ(ReadFile(Path("out1.txt")), "Unable to write file d2.asc");
+  EXPECT_EQ(ReadFile(Path("out2.txt")), "Unable to write file d2.asc");
+  EXPECT_EQ(ReadFile(Path("out3.txt")), "Unable to write file c.prj");
+  for (const char* ChrRun : {"out1.txt", "out2.txt", "out3.txt", "rename.sh"}) {
+    fs::remove(Path(ChrRun));
+  }
+  EXPECT_EQ(Snapshot(MbrScratch.Path()), Before);
+}
+
+// In a folder that everyone may write, with the sticky bit, an ordinary user's run replaces
+// their own file and writes another user's file in place: both end all new, and the other
+// user's file stays theirs.
+TEST_F(GridclipCommand, StickyFolderOfOthersEndsAllNew) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+  fs::permissions(MbrScratch.Path(), fs::perms(0755));
+  fs::create_directory(Path("shared"));
+  fs::permissions(Path("shared"), fs::perms(01777));
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("shared/mine.asc", "the user's old file\n");
+  WriteText("shared/theirs.asc", "another user's old file\n");
+  ASSERT_EQ(chown(Path("shared/mine.asc").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(Path("shared/theirs.asc").c_str(), 65533, 65533), 0);
+  fs::permissions(Path("shared/theirs.asc"), fs::perms(0666));
+  const TIdentity Theirs = IdentityOf(Path("shared/theirs.asc"));
+  ExpectMessage(Run("a.asc b.asc shared/mine.asc shared/theirs.asc", "", AsOrdinaryUser()), "");
+  ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
+  EXPECT_EQ(ReadFile(Path("shared/mine.asc")), ReadFile(Path("c.asc")));
+  EXPECT_EQ(ReadFile(Path("shared/theirs.asc")), ReadFile(Path("d.asc")));
+  EXPECT_EQ(IdentityOf(Path("shared/mine.asc")).IntUid, 65534U);
+  const TIdentity After = IdentityOf(Path("shared/theirs.asc"));
+  EXPECT_EQ(After.IntUid, Theirs.IntUid);
+  EXPECT_EQ(After.IntInode, Theirs.IntInode);
+}
+
+// A destination keeps its owner, group and mode, and a hard-linked one its other names: as
+// root always; as an ordinary user the group too where the user belongs to it, and a file of
+// a group they do not belong to is written in place.
+TEST_F(GridclipCommand, DestinationsKeepTheirIdentity) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users and groups";
+  fs::permissions(MbrScratch.Path(), fs::perms(0777));
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  for (const char* ChrName : {"owned.asc", "linked.asc", "member.asc", "stranger.asc"}) {
+    WriteText(ChrName, "an old file\n");
+  }
+  fs::create_hard_link(Path("linked.asc"), Path("other name.asc"));
+  ASSERT_EQ(chown(Path("owned.asc").c_str(), 1000, 100), 0);
+  fs::permissions(Path("owned.asc"), fs::perms(0640));
+  ASSERT_EQ(chown(Path("member.asc").c_str(), 65534, 100), 0);
+  ASSERT_EQ(chown(Path("stranger.asc").c_str(), 65534, 0), 0);
+  fs::permissions(Path("stranger.asc"), fs::perms(0666));
+  const TIdentity Owned = IdentityOf(Path("owned.asc"));
+  const TIdentity Member = IdentityOf(Path("member.asc"));
+  const TIdentity Stranger = IdentityOf(Path("stranger.asc"));
+  ExpectMessage(Run("a.asc a.asc owned.asc linked.asc"), "");
+  ExpectMessage(Run("a.asc a.asc member.asc stranger.asc", "", AsOrdinaryUser("100")), "");
+  const std::string StgClip = ReadFile(Path("owned.asc"));
+  EXPECT_EQ(StgClip.rfind("ncols 5\n", 0), 0U);
+  for (const char* ChrName : {"linked.asc", "other name.asc", "member.asc", "stranger.asc"}) {
+    EXPECT_EQ(ReadFile(Path(ChrName)), StgClip) << ChrName;
+  }
+  const TIdentity OwnedAfter = IdentityOf(Path("owned.asc"));
+  EXPECT_EQ(OwnedAfter.IntUid, Owned.IntUid);
+  EXPECT_EQ(OwnedAfter.IntGid, Owned.IntGid);
+  EXPECT_EQ(OwnedAfter.IntMode, Owned.IntMode);
+  const TIdentity MemberAfter = IdentityOf(Path("member.asc"));
+  EXPECT_EQ(MemberAfter.IntGid, Member.IntGid);
+  EXPECT_NE(MemberAfter.IntInode, Member.IntInode);  // replaced
+  const TIdentity StrangerAfter = IdentityOf(Path("stranger.asc"));
+  EXPECT_EQ(StrangerAfter.IntGid, Stranger.IntGid);
+  EXPECT_EQ(StrangerAfter.IntInode, Stranger.IntInode);  // written in place
+}
+
+namespace {
+// Starts the command in the folder without waiting for it, with `IntIgnored` ignored (0 for
+// none) and the other ending signals at their default action.
+pid_t StartCommand(const fs::path& Folder, const std::string& StgCommand, int IntIgnored) {
+  const std::string StgScript =
+      "cd '" + Folder.string() + "' && exec " + StgCommand + " >.stdout.txt 2>.stderr.txt";
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    for (const int IntSignal : {SIGINT, SIGTERM, SIGHUP}) {
+      signal(IntSignal, IntSignal == IntIgnored ? SIG_IGN : SIG_DFL);
+    }
+    execl("/bin/sh", "sh", "-c", StgScript.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return Pid;
+}
+
+// Waits until a spool file of `StgDest` lies in the folder; false after a minute.
+bool WaitForSpool(const fs::path& Folder, const std::string& StgDest) {
+  for (int IntWait = 0; IntWait < 1200; ++IntWait) {
+    for (const auto& Entry : fs::directory_iterator(Folder)) {
+      if (Entry.path().filename().string().rfind("." + StgDest + ".gridclip-", 0) == 0) {
+        return true;
+      }
+    }
+    usleep(50000);
+  }
+  return false;
+}
+}  // namespace
+
+// SIGINT, SIGTERM and SIGHUP remove the run's spool files and end it by the same signal. The
+// run is held while it opens its second destination, a FIFO nobody reads.
+TEST_F(GridclipCommand, EndingSignalsRemoveTheSpools) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  ASSERT_EQ(mkfifo(Path("fifo.asc").c_str(), 0600), 0);
+  for (const int IntSignal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(IntSignal);
+    const pid_t Pid =
+        StartCommand(MbrScratch.Path(), Command() + " a.asc a.asc d1.asc fifo.asc", 0);
+    ASSERT_TRUE(WaitForSpool(MbrScratch.Path(), "d1.asc"));
+    kill(Pid, IntSignal);
+    int IntStatus = 0;
+    ASSERT_EQ(waitpid(Pid, &IntStatus, 0), Pid);
+    EXPECT_TRUE(WIFSIGNALED(IntStatus) && WTERMSIG(IntStatus) == IntSignal) << IntStatus;
+    EXPECT_EQ(ReadFile(Path(".stdout.txt")), "");
+    EXPECT_FALSE(fs::exists(Path("d1.asc")));
+    ExpectNoTemporaries();
+  }
+}
+
+// A signal that was ignored when the run started (SIGHUP under nohup) stays ignored.
+TEST_F(GridclipCommand, IgnoredHangupStaysIgnored) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  ASSERT_EQ(mkfifo(Path("fifo.asc").c_str(), 0600), 0);
+  const pid_t Pid =
+      StartCommand(MbrScratch.Path(), Command() + " a.asc a.asc d1.asc fifo.asc", SIGHUP);
+  ASSERT_TRUE(WaitForSpool(MbrScratch.Path(), "d1.asc"));
+  kill(Pid, SIGHUP);
+  usleep(300000);
+  int IntStatus = 0;
+  EXPECT_EQ(waitpid(Pid, &IntStatus, WNOHANG), 0);  // still running
+  const int IntFifo = open(Path("fifo.asc").c_str(), O_RDONLY);
+  ASSERT_GE(IntFifo, 0);
+  std::string StgPiped;
+  char ChrBuffer[4096];
+  ssize_t LngRead = 0;
+  while ((LngRead = read(IntFifo, ChrBuffer, sizeof ChrBuffer)) > 0) {
+    StgPiped.append(ChrBuffer, static_cast<std::size_t>(LngRead));
+  }
+  close(IntFifo);
+  ASSERT_EQ(waitpid(Pid, &IntStatus, 0), Pid);
+  EXPECT_TRUE(WIFEXITED(IntStatus) && WEXITSTATUS(IntStatus) == 0) << IntStatus;
+  EXPECT_EQ(ReadFile(Path(".stdout.txt")), "");
+  EXPECT_EQ(StgPiped, ReadFile(Path("d1.asc")));
+}
+
+// A grid whose own name ends in .prj (any case) has no projection file: it is not copied over
+// a projection file beside its clip. A destination named so, whose source has a projection,
+// would be that projection's file too, and is refused.
+TEST_F(GridclipCommand, GridNamedAsAProjectionFileHasNone) {
+  WriteText("dem.PRJ", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("other.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("dclip.prj", "an unrelated projection\n");
+  ExpectMessage(Run("dem.PRJ other.asc dclip.asc oclip.asc"), "");
+  EXPECT_EQ(ReadFile(Path("dclip.prj")), "an unrelated projection\n");
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.prj", "projection of a");
+  const auto Before = Snapshot(MbrScratch.Path());
+  ExpectMessage(Run("a.asc other.asc out.prj o2.asc"), Differ);
+  EXPECT_EQ(Snapshot(MbrScratch.Path()), Before);
+}
+
+// When no second thread can be had (a process limit), the sources are read, and the clips
+// written, one after the other.
+TEST_F(GridclipCommand, OneThreadWhenNoSecondCanBeHad) {
+  fs::permissions(MbrScratch.Path(), fs::perms(0777));
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  ExpectMessage(Run("a.asc b.asc c.asc d.asc", "", AsOrdinaryUser() + "prlimit --nproc=1 "), "");
+  EXPECT_EQ(ReadFile(Path("c.asc")).substr(0, 8), "ncols 3\n");
+  EXPECT_EQ(ReadFile(Path("d.asc")).substr(0, 8), "ncols 3\n");
+}
+
+// A source, or a source's projection file, that opens but cannot be read is named as such.
+TEST_F(GridclipCommand, ReadErrorsNameTheFile) {
+  WriteText("b.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("x.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  fs::create_symlink("/proc/self/mem", Path("x.prj"));
+  const auto Before = Snapshot(MbrScratch.Path());
+  ExpectMessage(Run("/proc/self/mem b.asc c.asc d.asc"), "Unable to read file /proc/self/mem");
+  ExpectMessage(Run("b.asc /proc/self/mem c.asc d.asc"), "Unable to read file /proc/self/mem");
+  ExpectMessage(Run("x.asc b.asc c.asc d.asc"), "Unable to read file x.prj");
+  EXPECT_EQ(Snapshot(MbrScratch.Path()), Before);
+}
+
+// /dev/stdout and /dev/fd/N are written through the descriptor, whatever it is: a pipe, a file.
+TEST_F(GridclipCommand, StandardOutputAsDestination) {
+  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  long LngRss = 0;
+  ASSERT_EQ(RunShell("cd '" + MbrScratch.Path().string() + "' && " + Command() +
+                         " a.asc a.asc /dev/stdout d.asc | cat > piped.txt && " + Command() +
+                         " a.asc a.asc /dev/fd/3 e.asc 3> fd3.txt",
+                     LngRss),
+            0);
+  EXPECT_EQ(ReadFile(Path("piped.txt")), ReadFile(Path("d.asc")));
+  EXPECT_EQ(ReadFile(Path("fd3.txt")), ReadFile(Path("e.asc")));
 }
