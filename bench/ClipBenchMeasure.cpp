@@ -1,7 +1,8 @@
-// clip_bench_measure: runs one command and reports its wall time and peak memory.
+// clip_bench_measure: runs one command and reports its wall time, CPU time and peak memory.
 // Usage: clip_bench_measure RESULT_FILE command [arguments...]
-// Appends "seconds peak_kib exit_status" to RESULT_FILE: wall time from start to exit on the
-// steady clock, the child's peak resident set size (getrusage of the waited-for child, KiB).
+// Appends "seconds peak_kib exit_status user_seconds system_seconds" to RESULT_FILE: wall
+// time from start to exit on the steady clock, then the child's peak resident set size (KiB)
+// and its user and system CPU time, all threads together (getrusage of the waited-for child).
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -40,7 +41,11 @@ int main(int IntArgs, char** ChrArgs) {
     std::perror("clip_bench_measure: result file");
     return 1;
   }
-  std::fprintf(PtrResult, "%.4f %ld %d\n", Elapsed.count(), Usage.ru_maxrss, IntExit);
+  const auto Seconds = [](const timeval& Time) {
+    return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) / 1e6;
+  };
+  std::fprintf(PtrResult, "%.4f %ld %d %.4f %.4f\n", Elapsed.count(), Usage.ru_maxrss, IntExit,
+               Seconds(Usage.ru_utime), Seconds(Usage.ru_stime));
   std::fclose(PtrResult);
   return IntExit;
 }
