@@ -3,7 +3,8 @@
 
 1. gridclip clips the two sample grids; gdalinfo must read each result with the expected
    size, origin, cell size and no-data value, and GDAL must read back, as Float64, exactly the
-   values of the source cells that the result covers.
+   values of the source cells that the result covers. A clip whose first value is nan is read
+   too, its nan and inf cells as values.
 2. Grids written by GDAL's AAIGrid driver (with its default number format, with 17 significant
    digits, with 3 decimals, and from a GeoTIFF made by gdal_create) are read by gridclip with
    the values GDAL itself reads from them, bit for bit; where GDAL wrote enough digits, these
@@ -22,6 +23,7 @@ Exits 77 (skipped) when GDAL's command-line tools are not installed (Debian: gda
 """
 
 import json
+import math
 import os
 import shutil
 import struct
@@ -364,6 +366,19 @@ def check_all(gridclip, west_path, east_path, field, work):
     common = (8, 7, 512500.0, 5276525.0, 25.0, -32768.0)
     check_clip(west_clip, west, common, work)
     check_clip(east_clip, east, common, work)
+
+    # 1b. A clip whose first value is a word (nan, inf): its body still begins where GDAL looks for
+    # it, and GDAL reads the words as values when it reads Float64.
+    words = os.path.join(work, "words.asc")
+    with open(words, "w") as stream:
+        stream.write("ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
+                     "NODATA_value -9999\nnan 2 3\ninf -inf 6\n")
+    words_clips = [os.path.join(work, f"words_clip{i}.asc") for i in (1, 2)]
+    run_gridclip(gridclip, [words, words] + words_clips)
+    got = gdal_values(words_clips[0], work)
+    check(len(got) == 6 and math.isnan(got[0]) and got[1:] == [2.0, 3.0, math.inf, -math.inf, 6.0],
+          f"words_clip1.asc: GDAL reads {got}")
+    print("words_clip1.asc: a first value of nan: GDAL reads the body, nan and inf as values")
 
     # 2. GDAL's output read by gridclip. Values that need all 17 digits, the extremes of the
     # double range, a subnormal, negative zero and the no-data value.
