@@ -52,17 +52,22 @@ class TARCGISFileTools {
   /// tag's, the header value's or the cell value's;
   /// "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile" when the body holds
   /// fewer than `ncols` x `nrows` values (at once, without reading the body, when the rest of
-  /// a seekable stream is too short to hold them).
+  /// a seekable stream is too short to hold them);
+  /// "Unable to read stream in TARCGISFileTools::LoadARCGISFile" when the stream's buffer fails
+  /// to read (whatever it throws then, `std::ios_base::failure` for a file stream).
   static TMap* LoadARCGISFile(std::istream& Stream);
 
   /// Reads the named file as above. Throws the string "Unable to open file " + name when the
-  /// file cannot be opened or is a directory, and the messages of the stream form.
+  /// file cannot be opened or is a directory, "Unable to read file " + name when it cannot be
+  /// read (an I/O error), and the other messages of the stream form.
   static TMap* LoadARCGISFile(const std::string& StgFileName);
 
   /// Writes the map (edge axes set) as a grid file: the header from the edge axes, its numbers
   /// in plain decimal notation from 1e-5 to 1e17 (the two corner values right-aligned in 8
   /// characters) and without a NODATA line when the map's no-data value is NaN, then every
-  /// row, each value followed by a blank. Throws "Axes are not set in TMap::GetAxis", having
+  /// row, each value followed by a blank; a first value written as a word ("nan", "inf") gets
+  /// one blank before it, as GDAL takes the body to begin at the first line that does not begin
+  /// with a letter. Throws "Axes are not set in TMap::GetAxis", having
   /// written nothing, for a map without edge axes. A failed write leaves the stream in the bad
   /// state.
   static void WriteARCGISFile(const TMap* PtrMap, std::ostream& Stream);
@@ -79,15 +84,15 @@ class TARCGISFileTools {
   static std::string ProjectionFileName(const std::string& StgGridFile);
 
   /// True when the grid file has a projection file beside it (a regular file, or a link to
-  /// one).
+  /// one). A grid whose own name ends in ".prj" (any case) has none.
   static bool HasProjection(const std::string& StgGridFile);
 
   /// Copies the projection file of grid `StgSourceGrid` byte for byte to the projection file
   /// of grid `StgDestGrid`, replacing that whole or not at all (`TFileReplacement`). Returns
   /// false, changing nothing, when the source grid has no projection file. Throws the string
-  /// "Unable to open file " + name when the source's projection file cannot be read or the
-  /// destination's cannot be created, and "Unable to write file " + name when it could not be
-  /// written completely.
+  /// "Unable to open file " + name when the source's projection file cannot be opened or the
+  /// destination's cannot be created, "Unable to read file " + name when the source's cannot be
+  /// read, and "Unable to write file " + name when it could not be written completely.
   static bool CopyProjection(const std::string& StgSourceGrid, const std::string& StgDestGrid);
 
   /// The copy of `CopyProjection` written to its temporary file and closed, for the caller to

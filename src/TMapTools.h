@@ -44,15 +44,20 @@ class TMapTools {
 
   /// Clips both maps to their common extent: `PtrResult1` receives the first map's part and
   /// `PtrResult2` the second's (new maps, caller owns). Both are handed over or neither: on any
-  /// failure neither reference is changed and nothing is left allocated. Maps on one lattice
-  /// give results of equal size covering the same ground, each cut at its own source's edges
-  /// (so a map clipped with itself keeps its corner exactly). Edges compared for the overlap
-  /// count as equal within four steps between doubles, the rounding of edges on one lattice, so
-  /// maps that share exactly one column or row always intersect. Otherwise each map is cut from
+  /// failure neither reference is changed and nothing is left allocated. Each map is cut from
   /// the cell holding the point half a cell of the finer map inside the north-west corner of the
-  /// common extent to the cell holding the point as far inside its south-east corner. Throws
-  /// "Maps do not intersect in TMapTools::Intersection" when the maps do not share at least one
-  /// cell, and passes on the failures of `Extract`.
+  /// common extent to the cell holding the point as far inside its south-east corner: on one
+  /// lattice, exactly the cells within the common extent, so both results have equal size and
+  /// cover the same ground. On each axis the common extent's corner (west, south) is the larger
+  /// of the two maps' own; a result whose own edges all lie within a millionth of a cell of
+  /// that corner's lattice (or 4 steps between doubles, where that is more) has its edges placed
+  /// from it, the corner plus a whole number of cells, rounded once, and its centres derived
+  /// from them. So results of maps on one lattice share their corners to the last digit, even
+  /// when one map's header was rounded by another tool, and a map clipped with itself keeps its
+  /// corner exactly; results off one lattice keep their own edges. The overlap test takes edges
+  /// within the same tolerance for one, so maps that share exactly one column or row intersect.
+  /// Throws "Maps do not intersect in TMapTools::Intersection" when the maps do not share at
+  /// least one cell, and passes on the failures of `Extract`.
   static void Intersection(const TMap* PtrMap1, const TMap* PtrMap2, TMap*& PtrResult1,
                            TMap*& PtrResult2);
 
@@ -60,8 +65,9 @@ class TMapTools {
   /// west to east (the last write wins). Throws
   /// "Insert map's NW corner is outside of the destination map in TMapTools::Insert" or
   /// "Insert map's SE corner is outside of the destination map in TMapTools::Insert" before
-  /// writing anything when the source reaches beyond the destination (by more than four steps
-  /// between doubles: edges of maps on one lattice coincide).
+  /// writing anything when the source reaches beyond the destination by more than a millionth
+  /// of the finer cell (or 4 steps between doubles, where that is more): edges of maps on one
+  /// lattice coincide.
   static void Insert(TMap* PtrDest, const TMap* PtrSource);
 
   // ---- Cell arithmetic ----

@@ -296,11 +296,8 @@ TEST(TARCGISFileTools, FirstBodyLineNeverBeginsWithALetter) {
     const char* ChrBody;
   } Cases[] = {
       // first value     body written
-      {NaN, " nan 2 \nnan 4 \n"},
-      {Inf, " inf 2 \nnan 4 \n"},
-      {-NaN, "-nan 2 \nnan 4 \n"},
-      {-Inf, "-inf 2 \nnan 4 \n"},
-      {1.5, "1.5 2 \nnan 4 \n"},
+      {NaN, " nan 2 \nnan 4 \n"},  {Inf, " inf 2 \nnan 4 \n"}, {-NaN, "-nan 2 \nnan 4 \n"},
+      {-Inf, "-inf 2 \nnan 4 \n"}, {1.5, "1.5 2 \nnan 4 \n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrBody);
