@@ -403,6 +403,8 @@ TFileReplacement::TFileReplacement(std::string StgFileName) : MbrStgName(std::mo
       throw OpenFailure(MbrStgName);
     } else if (S_ISREG(Status.st_mode)) {
       OpenExisting(StgTarget);
+    } else if (S_ISFIFO(Status.st_mode)) {
+      OpenFifo();
     } else {
       OpenDirect(::open(MbrStgName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     }
@@ -444,6 +446,17 @@ void TFileReplacement::OpenExisting(const std::string& StgTarget) {
 void TFileReplacement::OpenDirect(int IntDescriptor) {
   if (IntDescriptor < 0) throw OpenFailure(MbrStgName);
   MbrIntTarget = IntDescriptor;
+  MbrRoad = TRoad::Direct;
+  CreateAnonymousSpool("");
+}
+
+// Opening a FIFO for writing waits for a reader; that wait is left to the commit, where a
+// signal can still end it, and only whether the FIFO may be written is checked here.
+void TFileReplacement::OpenFifo() {
+  const int IntFd = ::open(MbrStgName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (IntFd < 0 && errno != ENXIO) throw OpenFailure(MbrStgName);  // ENXIO: no reader yet
+  if (IntFd >= 0) ::fcntl(IntFd, F_SETFL, ::fcntl(IntFd, F_GETFL) & ~O_NONBLOCK);
+  MbrIntTarget = IntFd;
   MbrRoad = TRoad::Direct;
   CreateAnonymousSpool("");
 }
@@ -521,12 +534,14 @@ void TFileReplacement::CommitAll(const std::vector<TFileReplacement*>& VecFiles)
       if (PtrFile->MbrRoad == Road) (PtrFile->*Step)();
     }
   };
+  // What goes out directly cannot be taken back, so it goes first, while a signal can still
+  // end a wait for a reader: a failure there leaves every file as it was.
+  ForRoad(TRoad::Direct, &TFileReplacement::CopyOut);
   // No signal may end the run between two renames.
   const TSignalBlock Blocked;
   try {
     ForRoad(TRoad::Replace, &TFileReplacement::KeepBackup);
     ForRoad(TRoad::Replace, &TFileReplacement::RenameIntoPlace);
-    ForRoad(TRoad::Direct, &TFileReplacement::CopyOut);
     ForRoad(TRoad::InPlace, &TFileReplacement::CopyOut);
   } catch (...) {
     for (auto PtrIt = VecPending.rbegin(); PtrIt != VecPending.rend(); ++PtrIt) (*PtrIt)->Undo();
@@ -568,6 +583,8 @@ void TFileReplacement::RenameIntoPlace() {
 }
 
 void TFileReplacement::CopyOut() {
+  if (MbrIntTarget < 0) MbrIntTarget = ::open(MbrStgName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (MbrIntTarget < 0) throw OpenFailure(MbrStgName);
   const bool BlnCopied = MbrRoad == TRoad::InPlace ? CopyInPlace(MbrIntSpool, MbrIntTarget)
                                                    : CopySpool(MbrIntSpool, MbrIntTarget);
   const bool BlnClosed = ::close(MbrIntTarget) == 0;

@@ -54,14 +54,16 @@ class TFileReplacement {
   /// `CommitAll` of this replacement alone.
   void Commit();
 
-  /// Puts every file of the group in place, or none: closes each (throwing as `Close`), then
-  /// renames the replaced ones over their destinations, keeping the old files (a hard link
-  /// to each, or the file moved aside) until every step has succeeded; then copies out the
-  /// ones written directly, and last the ones written in place. When any step fails, the
-  /// destinations already replaced get their old content back and the string
-  /// "Unable to write file " + name of the failing file is thrown. Should undoing itself fail,
-  /// the old file is left beside its destination as `.NAME.gridclip-<16 hex digits>.old`.
-  /// SIGINT, SIGTERM and SIGHUP are blocked in the calling thread meanwhile; a program with
+  /// Puts every file of the group in place, or none: closes each (throwing as `Close`), copies
+  /// out the ones written directly (which cannot be taken back, so they go first; a FIFO is
+  /// opened here, waiting for its reader), then renames the replaced ones over their
+  /// destinations, keeping the old files (a hard link to each, or the file moved aside) until
+  /// every step has succeeded, and last copies the ones written in place. When any step fails,
+  /// the destinations already replaced get their old content back and the string
+  /// "Unable to write file " + name of the failing file is thrown ("Unable to open file " +
+  /// name for a FIFO that can no longer be opened). Should undoing itself fail, the old file is
+  /// left beside its destination as `.NAME.gridclip-<16 hex digits>.old`. From the first
+  /// rename on, SIGINT, SIGTERM and SIGHUP are blocked in the calling thread; a program with
   /// other threads blocks them there too. Files committed before are passed over, so a second
   /// commit does nothing.
   static void CommitAll(const std::vector<TFileReplacement*>& VecFiles);
@@ -82,6 +84,7 @@ class TFileReplacement {
   void OpenExisting(const std::string& StgTarget);
   void OpenNew(const std::string& StgTarget);
   void OpenDirect(int IntDescriptor);
+  void OpenFifo();
   bool CreateSpoolBeside(const std::string& StgTarget, unsigned IntMode);
   void CreateAnonymousSpool(const std::string& StgTarget);
   void KeepBackup();

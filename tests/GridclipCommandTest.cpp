@@ -787,7 +787,11 @@ TEST_F(GridclipCommand, OneThreadWhenNoSecondCanBeHad) {
   fs::permissions(MbrScratch.Path(), fs::perms(0777));
   WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
-  ExpectMessage(Run("a.asc b.asc c.asc d.asc", "", AsOrdinaryUser() + "prlimit --nproc=1 "), "");
+  // LeakSanitizer's final check needs a thread of its own, which the limit denies too.
+  ExpectMessage(
+      Run("a.asc b.asc c.asc d.asc", "export ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\";",
+          AsOrdinaryUser() + "prlimit --nproc=1 "),
+      "");
   EXPECT_EQ(ReadFile(Path("c.asc")).substr(0, 8), "ncols 3\n");
   EXPECT_EQ(ReadFile(Path("d.asc")).substr(0, 8), "ncols 3\n");
 }
