@@ -288,35 +288,96 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
   const auto Result = std::from_chars(ChrStart, ChrPos, DblValue);
   return Result.ec == std::errc() && Result.ptr == ChrPos ? ChrPos : nullptr;
 }
+
+// The end of a plain decimal ("-12.5", "7", ".25", "3.") that a blank follows before `ChrEnd`,
+// or null for anything else: every such token is a number.
+const char* ScanPlainDecimal(const char* ChrPos, const char* ChrEnd) {
+  const char* ChrStart = ChrPos;
+  if (ChrPos < ChrEnd && *ChrPos == '-') ++ChrPos;
+  const char* ChrDigits = ChrPos;
+  while (ChrPos < ChrEnd && static_cast<unsigned char>(*ChrPos - '0') < 10) ++ChrPos;
+  std::ptrdiff_t LngDigits = ChrPos - ChrDigits;
+  if (ChrPos < ChrEnd && *ChrPos == '.') {
+    const char* ChrDecimals = ++ChrPos;
+    while (ChrPos < ChrEnd && static_cast<unsigned char>(*ChrPos - '0') < 10) ++ChrPos;
+    LngDigits += ChrPos - ChrDecimals;
+  }
+  if (LngDigits == 0 || ChrPos == ChrEnd || !IsBlank(*ChrPos)) return nullptr;
+  if (static_cast<std::size_t>(ChrPos - ChrStart) > TTextTools::MaxTokenLength) return nullptr;
+  return ChrPos;
+}
 }  // namespace
 
-TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::ReadNumbers(
-    std::vector<double>& VecValues, std::size_t SizeCount) {
-  std::size_t SizeLeft = SizeCount;
-  while (SizeLeft > 0) {
-    // Plain decimals straight from the block...
+// Takes numbers from the block as long as `InBlock` can (it returns the end of the token it
+// took, or null for one it leaves), and any other token, or one the block boundary may cut,
+// by the general road: `Next` and `Token`, which is false for a token that is no number.
+template <typename TInBlock, typename TToken>
+TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::EachNumber(std::size_t SizeCount,
+                                                                            std::size_t& SizeDone,
+                                                                            TInBlock InBlock,
+                                                                            TToken Token) {
+  SizeDone = 0;
+  while (SizeDone < SizeCount) {
     const char* ChrData = MbrVecData.data();
     const char* ChrEnd = ChrData + MbrSizeEnd;
     const char* ChrPos = ChrData + MbrSizePos;
-    for (; SizeLeft > 0; --SizeLeft) {
+    for (; SizeDone < SizeCount; ++SizeDone) {
       while (ChrPos < ChrEnd && IsBlank(*ChrPos)) ++ChrPos;
-      double DblValue = 0.0;
-      const char* ChrStop = ParsePlainDecimal(ChrPos, ChrEnd, DblValue);
+      const char* ChrStop = InBlock(ChrPos, ChrEnd);
       if (ChrStop == nullptr) break;
       ChrPos = ChrStop;
-      VecValues.push_back(DblValue);
     }
     MbrSizePos = static_cast<std::size_t>(ChrPos - ChrData);
-    if (SizeLeft == 0) break;
-    // ...and anything else, or a token the block boundary may cut, by the general road.
+    if (SizeDone == SizeCount) break;
     std::string_view StgToken;
     if (!Next(StgToken)) return TNumbersRead::End;
-    double DblValue = 0.0;
-    if (!ParseNumber(StgToken, DblValue)) return TNumbersRead::NotANumber;
-    VecValues.push_back(DblValue);
-    --SizeLeft;
+    if (!Token(StgToken)) return TNumbersRead::NotANumber;
+    ++SizeDone;
   }
   return TNumbersRead::All;
+}
+
+TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::ReadNumbers(
+    double* PtrValues, std::size_t SizeCount, std::size_t& SizeDone) {
+  return EachNumber(
+      SizeCount, SizeDone,
+      [&PtrValues](const char* ChrPos, const char* ChrEnd) {
+        const char* ChrStop = ParsePlainDecimal(ChrPos, ChrEnd, *PtrValues);
+        if (ChrStop != nullptr) ++PtrValues;
+        return ChrStop;
+      },
+      [&PtrValues](std::string_view StgToken) { return ParseNumber(StgToken, *PtrValues++); });
+}
+
+TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::SkipNumbers(
+    std::size_t SizeCount, std::size_t& SizeDone) {
+  return EachNumber(SizeCount, SizeDone, ScanPlainDecimal, IsNumber);
+}
+
+TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::CopyNumbers(
+    std::size_t SizeCount, TBlockWriter& Writer, char ChrSeparator, std::size_t& SizeDone) {
+  const auto Copy = [&Writer, ChrSeparator](std::string_view StgToken) {
+    char* ChrOut = Writer.Reserve(MaxNumberLength + 1);
+    char* ChrText = FormatToken(ChrOut, StgToken);
+    if (ChrText == nullptr) return false;
+    *ChrText++ = ChrSeparator;
+    Writer.Advance(ChrText);
+    return true;
+  };
+  return EachNumber(
+      SizeCount, SizeDone,
+      [&Copy](const char* ChrPos, const char* ChrEnd) -> const char* {
+        const char* ChrStop = ChrPos;
+        while (ChrStop < ChrEnd && !IsBlank(*ChrStop)) ++ChrStop;
+        // A token the block's end may cut, or one too long for a number, takes the general
+        // road, as does one that is no number, so that it is found there.
+        if (ChrStop == ChrEnd || static_cast<std::size_t>(ChrStop - ChrPos) > MaxTokenLength ||
+            !Copy({ChrPos, static_cast<std::size_t>(ChrStop - ChrPos)})) {
+          return nullptr;
+        }
+        return ChrStop;
+      },
+      Copy);
 }
 
 void TTextTools::TTokenReader::Close() {
@@ -353,6 +414,10 @@ char* TTextTools::TBlockWriter::Reserve(std::size_t SizeBytes) {
     if (SizeBytes > MbrVecBlock.size()) MbrVecBlock.resize(SizeBytes);
   }
   return MbrVecBlock.data() + MbrSizeUsed;
+}
+
+void TTextTools::TBlockWriter::Advance(const char* ChrEnd) {
+  MbrSizeUsed = static_cast<std::size_t>(ChrEnd - MbrVecBlock.data());
 }
 
 void TTextTools::TBlockWriter::Drain() {

@@ -52,6 +52,8 @@ class TTextTools {
   /// and written.
   static char* FormatToken(char* ChrOut, std::string_view StgToken);
 
+  class TBlockWriter;
+
   /// Reads blank-separated tokens from a stream in large blocks. On a seekable stream the
   /// bytes read beyond the last token taken are given back when the reader is closed, so
   /// the stream ends just after that token; a stream that cannot seek is read a token at a
@@ -73,13 +75,21 @@ class TTextTools {
     /// and is the last.
     bool Next(std::string_view& StgToken);
 
-    /// How a run of `ReadNumbers` ended.
+    /// How a run over number tokens ended: every token asked for was taken, the data ended
+    /// (`End`), or a token was not a number (`NotANumber`, a cut token included). `SizeDone`
+    /// tells how many numbers were taken before.
     enum class TNumbersRead { All, End, NotANumber };
 
-    /// Appends the next `SizeCount` tokens to `VecValues`, each read as `ParseNumber` reads
-    /// it. Stops at the end of the data (`End`) or at the first token that is not a number
-    /// (`NotANumber`, a cut token included), having appended the numbers before it.
-    TNumbersRead ReadNumbers(std::vector<double>& VecValues, std::size_t SizeCount);
+    /// Reads the next `SizeCount` tokens into `PtrValues`, each as `ParseNumber` reads it.
+    TNumbersRead ReadNumbers(double* PtrValues, std::size_t SizeCount, std::size_t& SizeDone);
+
+    /// Checks that the next `SizeCount` tokens are numbers, as `IsNumber` does.
+    TNumbersRead SkipNumbers(std::size_t SizeCount, std::size_t& SizeDone);
+
+    /// Writes the next `SizeCount` tokens, each as `FormatToken` writes it and followed by
+    /// `ChrSeparator`.
+    TNumbersRead CopyNumbers(std::size_t SizeCount, TBlockWriter& Writer, char ChrSeparator,
+                             std::size_t& SizeDone);
 
     /// Bytes the stream still holds beyond what was taken, when it can tell; -1 otherwise.
     long long RemainingBytes() const;
@@ -89,6 +99,9 @@ class TTextTools {
 
    private:
     bool Refill();
+    template <typename TInBlock, typename TToken>
+    TNumbersRead EachNumber(std::size_t SizeCount, std::size_t& SizeDone, TInBlock InBlock,
+                            TToken Token);
 
     std::streambuf* MbrPtrBuffer;
     bool MbrBlnSeekable;
@@ -125,9 +138,13 @@ class TTextTools {
     void Numbers(const double* PtrValues, std::size_t SizeCount, char ChrSeparator);
     /// Hands everything collected to the stream and flushes it.
     void Flush();
+    /// Room for `SizeBytes` more bytes at the end of the block, to be written and then taken
+    /// into the block with `Advance`.
+    char* Reserve(std::size_t SizeBytes);
+    /// Takes the bytes up to `ChrEnd`, within the room `Reserve` gave, into the block.
+    void Advance(const char* ChrEnd);
 
    private:
-    char* Reserve(std::size_t SizeBytes);
     void Drain();
 
     std::ostream& MbrStream;

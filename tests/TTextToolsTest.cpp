@@ -23,6 +23,18 @@ using gridclip_test::Inf;
 using gridclip_test::NaN;
 
 namespace {
+// Appends the next `SizeCount` numbers to `VecValues`; the reader's ending.
+TTextTools::TTokenReader::TNumbersRead AppendNumbers(TTextTools::TTokenReader& Reader,
+                                                     std::vector<double>& VecValues,
+                                                     std::size_t SizeCount) {
+  const std::size_t SizeHave = VecValues.size();
+  VecValues.resize(SizeHave + SizeCount);
+  std::size_t SizeDone = 0;
+  const auto Ending = Reader.ReadNumbers(VecValues.data() + SizeHave, SizeCount, SizeDone);
+  VecValues.resize(SizeHave + SizeDone);
+  return Ending;
+}
+
 std::string Format(double DblValue) {
   char ChrText[TTextTools::MaxNumberLength];
   return {ChrText, TTextTools::FormatNumber(ChrText, DblValue)};
@@ -297,7 +309,7 @@ TEST(TTextTools, TokenReaderCutsOverlongTokensWithoutReadingThem) {
     std::istream PipeStream(&Pipe);
     TTextTools::TTokenReader Numbers(BlnSeekable ? static_cast<std::istream&>(Text) : PipeStream);
     std::vector<double> VecValues;
-    EXPECT_EQ(Numbers.ReadNumbers(VecValues, 4),
+    EXPECT_EQ(AppendNumbers(Numbers, VecValues, 4),
               TTextTools::TTokenReader::TNumbersRead::NotANumber);
     EXPECT_EQ(VecValues, (std::vector<double>{1, 2}));
   }
@@ -386,7 +398,7 @@ TEST(TTextTools, ReadNumbersReadsEveryTokenAsParseNumberDoes) {
     for (std::size_t SizeRun = 1; VecValues.size() < VecTokens.size();
          SizeRun = SizeRun % 997 + 7) {
       const std::size_t SizeAsked = std::min(SizeRun, VecTokens.size() - VecValues.size());
-      ASSERT_EQ(Reader.ReadNumbers(VecValues, SizeAsked),
+      ASSERT_EQ(AppendNumbers(Reader, VecValues, SizeAsked),
                 TTextTools::TTokenReader::TNumbersRead::All);
     }
     for (std::size_t SizeI = 0; SizeI < VecTokens.size(); ++SizeI) {
@@ -400,7 +412,7 @@ TEST(TTextTools, ReadNumbersReadsEveryTokenAsParseNumberDoes) {
       }
     }
     std::vector<double> VecMore;
-    EXPECT_EQ(Reader.ReadNumbers(VecMore, 1), TTextTools::TTokenReader::TNumbersRead::End);
+    EXPECT_EQ(AppendNumbers(Reader, VecMore, 1), TTextTools::TTokenReader::TNumbersRead::End);
   }
 }
 
@@ -447,7 +459,7 @@ TEST(TTextTools, ReadNumbersRoundsLongDecimalsAsTheLibraryParserDoes) {
   std::istringstream Stream(StgText);
   TTextTools::TTokenReader Reader(Stream);
   std::vector<double> VecValues;
-  ASSERT_EQ(Reader.ReadNumbers(VecValues, VecTokens.size()),
+  ASSERT_EQ(AppendNumbers(Reader, VecValues, VecTokens.size()),
             TTextTools::TTokenReader::TNumbersRead::All);
   for (std::size_t SizeI = 0; SizeI < VecTokens.size(); ++SizeI) {
     double DblExpected = 0.0;
@@ -466,13 +478,14 @@ TEST(TTextTools, ReadNumbersStopsAtTheFirstTokenThatIsNoNumber) {
     std::istringstream Stream(std::string("1 2.5 ") + ChrToken + " 4");
     TTextTools::TTokenReader Reader(Stream);
     std::vector<double> VecValues;
-    EXPECT_EQ(Reader.ReadNumbers(VecValues, 4), TTextTools::TTokenReader::TNumbersRead::NotANumber);
+    EXPECT_EQ(AppendNumbers(Reader, VecValues, 4),
+              TTextTools::TTokenReader::TNumbersRead::NotANumber);
     EXPECT_EQ(VecValues, (std::vector<double>{1, 2.5}));
   }
   std::istringstream Short("1 2 3.25");
   TTextTools::TTokenReader Reader(Short);
   std::vector<double> VecValues;
-  EXPECT_EQ(Reader.ReadNumbers(VecValues, 4), TTextTools::TTokenReader::TNumbersRead::End);
+  EXPECT_EQ(AppendNumbers(Reader, VecValues, 4), TTextTools::TTokenReader::TNumbersRead::End);
   EXPECT_EQ(VecValues, (std::vector<double>{1, 2, 3.25}));
 }
 
