@@ -101,6 +101,32 @@ class TARCGISFileTools {
   static std::unique_ptr<TFileReplacement> StageProjection(const std::string& StgSourceGrid,
                                                            const std::string& StgDestGrid);
 
+  /// Clips two grid files to the rectangle they share and writes the clips, file to file, as
+  /// the command does: the clip of `StgSource1` to `StgDest1`, that of `StgSource2` to
+  /// `StgDest2`, each with a copy of its source's projection file beside it (see
+  /// `StageProjection`), all of them put in place as one group or none
+  /// (`TFileReplacement::CommitAll`). The clips are those `TMapTools::Intersection` cuts from
+  /// the maps `LoadARCGISFile` reads, written as `WriteARCGISFile` writes them, byte for byte.
+  ///
+  /// When both sources are regular files, memory does not grow with the grids: the window is
+  /// found from the two headers, then each body is read once, row by row, and the window's
+  /// cells go straight into the clips (a cell already written as the writer writes its value is
+  /// copied as it is). Other sources (pipes, devices) are read whole, one after the other, as
+  /// the same stream may hold both grids. With `BlnReadAtOnce`, on a machine of more than one
+  /// core, the two sources are read on two threads (one after the other when a second thread
+  /// cannot be had); the library starts no thread otherwise.
+  ///
+  /// Throws, in this order of precedence, whichever comes first: "Destination files must
+  /// differ in gridclip" before anything is read, when two of the files to write name one file
+  /// (`TFileReplacement::SameFile`); any failure of the first source (opening, reading, its
+  /// header, any of its cells, the messages of `LoadARCGISFile`), then of the second; the
+  /// failures of `TMapTools::Intersection`; "Unable to open file " + name or "Unable to write
+  /// file " + name for the first clip, then the second; the failures of `StageProjection` for
+  /// the first projection file, then the second; and those of the commit.
+  static void IntersectFiles(const std::string& StgSource1, const std::string& StgSource2,
+                             const std::string& StgDest1, const std::string& StgDest2,
+                             bool BlnReadAtOnce = false);
+
   /// Reads the named files in order; the i-th map (caller owns all) comes from the i-th name.
   /// A failure of any file is passed on unchanged, after the maps already read are released.
   static std::vector<TMap*> LoadFileList(const std::vector<std::string>& VecFileNames);
