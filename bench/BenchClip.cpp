@@ -2,13 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 
 #include "ScratchFolder.h"
 #include "TARCGISFileTools.h"
-#include "TMapTools.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,6 +37,7 @@ std::string WriteGrid(const fs::path& Folder, long LngSize, int IntShift, unsign
   return Path.string();
 }
 
+// The command's own road, file to file: TARCGISFileTools::IntersectFiles on one thread.
 void BM_ClipTwoGrids(benchmark::State& State) {
   const long LngSize = State.range(0);
   // One scratch folder of this run's own, kept for all sizes and removed at exit.
@@ -49,15 +48,7 @@ void BM_ClipTwoGrids(benchmark::State& State) {
   const std::string StgOut1 = (Folder / "out1.asc").string();
   const std::string StgOut2 = (Folder / "out2.asc").string();
   for (auto _ : State) {
-    const std::unique_ptr<TMap> PtrMap1(TARCGISFileTools::LoadARCGISFile(StgFirst));
-    const std::unique_ptr<TMap> PtrMap2(TARCGISFileTools::LoadARCGISFile(StgSecond));
-    TMap* PtrRaw1 = nullptr;
-    TMap* PtrRaw2 = nullptr;
-    TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
-    const std::unique_ptr<TMap> PtrClip1(PtrRaw1);
-    const std::unique_ptr<TMap> PtrClip2(PtrRaw2);
-    TARCGISFileTools::WriteARCGISFile(PtrClip1.get(), StgOut1);
-    TARCGISFileTools::WriteARCGISFile(PtrClip2.get(), StgOut2);
+    TARCGISFileTools::IntersectFiles(StgFirst, StgSecond, StgOut1, StgOut2);
   }
   State.SetItemsProcessed(State.iterations() * 2 * LngSize * LngSize);
 }
