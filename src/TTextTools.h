@@ -40,6 +40,18 @@ class TTextTools {
   /// longer than `MaxTokenLength`.
   static bool ParseNumber(std::string_view StgToken, double& DblValue);
 
+  /// True when `ParseNumber` accepts the token. A plain decimal (an optional sign, then digits
+  /// with at most one point) is judged from its characters, without reading its value.
+  static bool IsNumber(std::string_view StgToken);
+
+  /// Writes at `ChrOut` (at least `MaxNumberLength` bytes) the text `FormatNumber` writes for
+  /// the double `ParseNumber` reads from the token, and returns its end; returns null, having
+  /// written nothing, when `ParseNumber` refuses the token. A plain decimal whose text follows
+  /// from its characters alone is copied, or rewritten (a plus sign, leading zeros and zeros
+  /// after the last decimal digit dropped), without reading its value; any other token is read
+  /// and written.
+  static char* FormatToken(char* ChrOut, std::string_view StgToken);
+
   /// Reads blank-separated tokens from a stream in large blocks. On a seekable stream the
   /// bytes read beyond the last token taken are given back when the reader is closed, so
   /// the stream ends just after that token; a stream that cannot seek is read a token at a

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MapFixtures.h"
@@ -482,4 +485,159 @@ TEST(TTextTools, BlockWriterNumbersFollowsEachWithTheSeparator) {
     Writer.Numbers(DblValues, 0, ';');
   }
   EXPECT_EQ(Stream.str(), "0.25;-9999;4512345.5;1e-05;");
+}
+
+namespace {
+// The text the writer gives the value `ParseNumber` reads from the token, or "refused".
+std::string ByConversion(std::string_view StgToken) {
+  double DblValue = 0.0;
+  return TTextTools::ParseNumber(StgToken, DblValue) ? Format(DblValue) : "refused";
+}
+
+// The text `FormatToken` writes for the token, or "refused" when it returns null.
+std::string ByToken(std::string_view StgToken) {
+  char ChrText[TTextTools::MaxNumberLength];
+  char* ChrEnd = TTextTools::FormatToken(ChrText, StgToken);
+  return ChrEnd == nullptr ? "refused" : std::string(ChrText, ChrEnd);
+}
+
+// `FormatToken` and `IsNumber` against the reader and the writer, for one token.
+testing::AssertionResult AgreesWithConversion(std::string_view StgToken) {
+  const std::string StgExpected = ByConversion(StgToken);
+  const std::string StgWritten = ByToken(StgToken);
+  const bool BlnNumber = TTextTools::IsNumber(StgToken);
+  if (StgWritten == StgExpected && BlnNumber == (StgExpected != "refused")) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "token " << StgToken << ": FormatToken " << StgWritten << ", IsNumber " << BlnNumber
+         << ", by conversion " << StgExpected;
+}
+}  // namespace
+
+// Tokens at the borders of what the characters decide: signs, zeros, the decades where the
+// layout turns to exponent notation, 15 digits against 16 and 17, the forms only the
+// conversion reads, and what `ParseNumber` refuses.
+TEST(TTextTools, FormatTokenWritesWhatTheWriterGivesTheValueRead) {
+  const std::string StgLongest = "1." + std::string(TTextTools::MaxTokenLength - 2, '0');
+  const std::string StgZeros(TTextTools::MaxTokenLength, '0');
+  const struct {
+    std::string StgToken;
+    const char* ChrText;
+  } Cases[] = {
+      // token                    text
+      {"424.48", "424.48"},
+      {"-9999", "-9999"},
+      {"1250", "1250"},
+      {"+5", "5"},
+      {"007", "7"},
+      {"0.10", "0.1"},
+      {"2.50", "2.5"},
+      {"412.380", "412.38"},
+      {".5", "0.5"},
+      {"-.5", "-0.5"},
+      {"5.", "5"},
+      {"+00012.3400", "12.34"},
+      {"-000.000100", "-0.0001"},
+      {"-0", "-0"},
+      {"-0.0", "-0"},
+      {"+0", "0"},
+      {"0000", "0"},
+      {"00.00", "0"},
+      {"999999", "999999"},
+      {"999999.5", "999999.5"},
+      {"9999995", "9999995"},
+      {"1000000", "1e+06"},
+      {"1230000", "1.23e+06"},
+      {"1234567", "1234567"},
+      {"0.0001", "0.0001"},
+      {"0.00001", "1e-05"},
+      {"0.000099999", "9.9999e-05"},
+      {"123456789012345", "123456789012345"},
+      {"100000000000000", "1e+14"},
+      {"0.000123456789012345", "0.000123456789012345"},
+      {"1234567890123456", "1234567890123456"},
+      {"0.1234567890123456", "0.1234567890123456"},
+      {"12345678901234567", "12345678901234568"},
+      {"300.84698486328125", "300.84698486328125"},
+      {"2.50e+01", "25"},
+      {"1E-3", "0.001"},
+      {"1e99999", "inf"},
+      {"-1e99999", "-inf"},
+      {"-1e-99999", "-0"},
+      {"inf", "inf"},
+      {"INFINITY", "inf"},
+      {"+infinity", "inf"},
+      {"-Inf", "-inf"},
+      {"nan", "nan"},
+      {"-nan", "-nan"},
+      {"nan(abc)", "nan"},
+      {StgLongest, "1"},
+      {StgZeros, "0"},
+      {"", "refused"},
+      {"-", "refused"},
+      {"+", "refused"},
+      {".", "refused"},
+      {"-.", "refused"},
+      {"1.2.3", "refused"},
+      {"0x10", "refused"},
+      {"1e", "refused"},
+      {"1e+", "refused"},
+      {"e5", "refused"},
+      {"+-5", "refused"},
+      {"++5", "refused"},
+      {"-+5", "refused"},
+      {"1,5", "refused"},
+      {"nan(", "refused"},
+      {StgLongest + "0", "refused"},
+      {StgZeros + "0", "refused"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.StgToken.substr(0, 40));
+    EXPECT_EQ(ByToken(Case.StgToken), Case.ChrText);
+    EXPECT_TRUE(AgreesWithConversion(Case.StgToken));
+  }
+}
+
+// Random tokens of every form against the reader and the writer: plain decimals of 1 to 20
+// digits with the point anywhere, leading and trailing zeros and signs; exponent forms;
+// specials in mixed case; and short strings of number characters, most of them no number.
+TEST(TTextTools, FormatTokenAndIsNumberAgreeWithTheReaderOnRandomTokens) {
+  std::mt19937_64 Random(20261213);
+  const auto Pick = [&Random](std::string_view StgChoices) {
+    return StgChoices[Random() % StgChoices.size()];
+  };
+  const std::string StgSpecials[] = {"nan", "inf", "infinity", "nan(x_1)", "nan()"};
+  const char* ChrSigns[] = {"", "+", "-"};
+  for (int IntI = 0; IntI < 200000; ++IntI) {
+    std::string StgToken;
+    switch (IntI % 8) {
+      case 0:  // short strings of number characters
+        for (auto SizeLength = 1 + Random() % 6; SizeLength > 0; --SizeLength) {
+          StgToken += Pick("0123456789.+-eE");
+        }
+        break;
+      case 1:  // specials, with a sign and in any case
+        StgToken = StgSpecials[Random() % std::size(StgSpecials)];
+        for (char& ChrLetter : StgToken) {
+          if (Random() % 2 == 0) ChrLetter = static_cast<char>(std::toupper(ChrLetter));
+        }
+        StgToken.insert(0, ChrSigns[Random() % 3]);
+        break;
+      default:  // plain decimals, some with an exponent
+        StgToken = std::string(Random() % 4 == 0 ? Random() % 4 : 0, '0');
+        for (auto SizeDigits = 1 + Random() % 20; SizeDigits > 0; --SizeDigits) {
+          StgToken += Pick("0123456789");
+        }
+        StgToken += std::string(Random() % 4 == 0 ? Random() % 4 : 0, '0');
+        if (Random() % 4 != 0) StgToken.insert(Random() % (StgToken.size() + 1), ".");
+        StgToken.insert(0, ChrSigns[Random() % 3]);
+        if (IntI % 8 == 2) {
+          StgToken += Pick("eE") + std::string(ChrSigns[Random() % 3]);
+          StgToken += std::to_string(Random() % (Random() % 8 == 0 ? 100000 : 400));
+        }
+        break;
+    }
+    ASSERT_TRUE(AgreesWithConversion(StgToken));
+  }
 }
