@@ -614,24 +614,26 @@ TEST(TTextTools, FormatTokenWritesWhatTheWriterGivesTheValueRead) {
 
 // Random tokens of every form against the reader and the writer: plain decimals of 1 to 20
 // digits with the point anywhere, leading and trailing zeros and signs; exponent forms;
-// specials in mixed case; and short strings of number characters, most of them no number.
+// nan and infinity spellings in mixed case; and short strings of number characters and their
+// neighbours (the characters next to the digits and the point, a blank, bytes above 0x7F, a NUL),
+// most of them no number.
 TEST(TTextTools, FormatTokenAndIsNumberAgreeWithTheReaderOnRandomTokens) {
   std::mt19937_64 Random(20261213);
   const auto Pick = [&Random](std::string_view StgChoices) {
     return StgChoices[Random() % StgChoices.size()];
   };
-  const std::string StgSpecials[] = {"nan", "inf", "infinity", "nan(x_1)", "nan()"};
+  const std::string StgNonFinite[] = {"nan", "inf", "infinity", "nan(x_1)", "nan()"};
   const char* ChrSigns[] = {"", "+", "-"};
   for (int IntI = 0; IntI < 200000; ++IntI) {
     std::string StgToken;
     switch (IntI % 8) {
-      case 0:  // short strings of number characters
-        for (auto SizeLength = 1 + Random() % 6; SizeLength > 0; --SizeLength) {
-          StgToken += Pick("0123456789.+-eE");
+      case 0:  // short strings of number characters and their neighbours
+        for (auto SizeLength = 1 + Random() % 10; SizeLength > 0; --SizeLength) {
+          StgToken += Pick(std::string_view("0123456789.+-eE/: \xae\xb1\0", 21));
         }
         break;
-      case 1:  // specials, with a sign and in any case
-        StgToken = StgSpecials[Random() % std::size(StgSpecials)];
+      case 1:  // nan and infinity spellings, with a sign and in any case
+        StgToken = StgNonFinite[Random() % std::size(StgNonFinite)];
         for (char& ChrLetter : StgToken) {
           if (Random() % 2 == 0) ChrLetter = static_cast<char>(std::toupper(ChrLetter));
         }
