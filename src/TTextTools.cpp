@@ -22,6 +22,9 @@ constexpr std::size_t BlockSize = GRIDCLIP_FUZZ_BLOCK_SIZE;
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
 #endif
 constexpr std::size_t FirstBlockSize = std::min(std::size_t{1} << 12, BlockSize);
+// Bytes kept after the data read: a NUL that ends every scan (it is neither a blank nor part
+// of a number), and room to copy a token of up to 32 characters in one fixed move.
+constexpr std::size_t Slack = 32;
 
 // Blank, tab, LF, VT, FF and CR: one range test and one bit test.
 bool IsBlank(char ChrValue) {
@@ -97,7 +100,9 @@ bool TTextTools::TTokenReader::Refill() {
     if (MbrLngStreamLeft >= 0 && MbrLngStreamLeft < static_cast<long long>(BlockSize)) {
       SizeWant = static_cast<std::size_t>(MbrLngStreamLeft) + 1;
     }
-    if (MbrVecData.size() < MbrSizeEnd + SizeWant) MbrVecData.resize(MbrSizeEnd + SizeWant);
+    if (MbrVecData.size() < MbrSizeEnd + SizeWant + Slack) {
+      MbrVecData.resize(MbrSizeEnd + SizeWant + Slack);
+    }
     const auto LngRead =
         MbrPtrBuffer->sgetn(MbrVecData.data() + MbrSizeEnd, static_cast<std::streamsize>(SizeWant));
     if (LngRead <= 0) {
@@ -289,22 +294,59 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
   return Result.ec == std::errc() && Result.ptr == ChrPos ? ChrPos : nullptr;
 }
 
-// The end of a plain decimal ("-12.5", "7", ".25", "3.") that a blank follows before `ChrEnd`,
-// or null for anything else: every such token is a number.
-const char* ScanPlainDecimal(const char* ChrPos, const char* ChrEnd) {
+// Where a plain decimal ("-12.5", "7", ".25", "3.") lies that a blank follows before the
+// block's end: its sign, the ends of its whole part and of its decimals. `ChrEnd` is null for
+// anything else.
+struct TPlainScan {
+  const char* ChrDigits = nullptr;  // after the sign
+  const char* ChrPoint = nullptr;   // the point, or the end when there is none
+  const char* ChrEnd = nullptr;
+};
+
+// The block's data ends with a NUL (`MarkEnd`), which stops every loop here.
+TPlainScan ScanPlain(const char* ChrPos) {
+  TPlainScan Scan;
   const char* ChrStart = ChrPos;
-  if (ChrPos < ChrEnd && *ChrPos == '-') ++ChrPos;
-  const char* ChrDigits = ChrPos;
-  while (ChrPos < ChrEnd && static_cast<unsigned char>(*ChrPos - '0') < 10) ++ChrPos;
-  std::ptrdiff_t LngDigits = ChrPos - ChrDigits;
-  if (ChrPos < ChrEnd && *ChrPos == '.') {
-    const char* ChrDecimals = ++ChrPos;
-    while (ChrPos < ChrEnd && static_cast<unsigned char>(*ChrPos - '0') < 10) ++ChrPos;
-    LngDigits += ChrPos - ChrDecimals;
+  if (*ChrPos == '-') ++ChrPos;
+  Scan.ChrDigits = ChrPos;
+  while (static_cast<unsigned char>(*ChrPos - '0') < 10) ++ChrPos;
+  Scan.ChrPoint = ChrPos;
+  if (*ChrPos == '.') {
+    ++ChrPos;
+    while (static_cast<unsigned char>(*ChrPos - '0') < 10) ++ChrPos;
   }
-  if (LngDigits == 0 || ChrPos == ChrEnd || !IsBlank(*ChrPos)) return nullptr;
-  if (static_cast<std::size_t>(ChrPos - ChrStart) > TTextTools::MaxTokenLength) return nullptr;
-  return ChrPos;
+  const bool BlnDigits = ChrPos - Scan.ChrDigits > (ChrPos > Scan.ChrPoint ? 1 : 0);
+  if (BlnDigits && IsBlank(*ChrPos) &&
+      static_cast<std::size_t>(ChrPos - ChrStart) <= TTextTools::MaxTokenLength) {
+    Scan.ChrEnd = ChrPos;
+  }
+  return Scan;
+}
+
+const char* ScanPlainDecimal(const char* ChrPos, const char* /*ChrEnd*/) {
+  return ScanPlain(ChrPos).ChrEnd;
+}
+
+// True when the writer writes the plain decimal's value as its own text: at most 15 digits,
+// none superfluous (no leading zero but a single one before the point, no point without
+// decimals after it, no zero ending the decimals), and the first significant one at a decimal
+// exponent from -4 to below the larger of 6 and the count of significant digits, where the
+// writer keeps to fixed notation. `FormatToken` gives the reasons; this is its test for the
+// shapes grid values mostly have, made in the scan the copy needs anyway.
+bool IsWrittenAsItIs(const TPlainScan& Scan) {
+  const std::ptrdiff_t LngWhole = Scan.ChrPoint - Scan.ChrDigits;
+  const bool BlnPoint = Scan.ChrEnd > Scan.ChrPoint;
+  if (LngWhole == 0 || Scan.ChrEnd - Scan.ChrDigits > 15 + (BlnPoint ? 1 : 0)) return false;
+  if (BlnPoint && (Scan.ChrEnd == Scan.ChrPoint + 1 || Scan.ChrEnd[-1] == '0')) return false;
+  if (*Scan.ChrDigits != '0') return BlnPoint || LngWhole <= 6 || Scan.ChrPoint[-1] != '0';
+  if (LngWhole > 1) return false;
+  if (!BlnPoint) return true;  // "0" and "-0"
+  // 0.000d at the least: the first significant digit within the first four decimals
+  const char* ChrDecimal = Scan.ChrPoint + 1;
+  for (int IntZero = 0; IntZero < 4 && ChrDecimal < Scan.ChrEnd && *ChrDecimal == '0'; ++IntZero) {
+    ++ChrDecimal;
+  }
+  return ChrDecimal - Scan.ChrPoint <= 4;
 }
 }  // namespace
 
@@ -318,11 +360,12 @@ TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::EachNumber(std:
                                                                             TToken Token) {
   SizeDone = 0;
   while (SizeDone < SizeCount) {
+    MarkEnd();
     const char* ChrData = MbrVecData.data();
     const char* ChrEnd = ChrData + MbrSizeEnd;
     const char* ChrPos = ChrData + MbrSizePos;
     for (; SizeDone < SizeCount; ++SizeDone) {
-      while (ChrPos < ChrEnd && IsBlank(*ChrPos)) ++ChrPos;
+      while (IsBlank(*ChrPos)) ++ChrPos;  // the NUL after the data stops it
       const char* ChrStop = InBlock(ChrPos, ChrEnd);
       if (ChrStop == nullptr) break;
       ChrPos = ChrStop;
@@ -366,7 +409,18 @@ TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::CopyNumbers(
   };
   return EachNumber(
       SizeCount, SizeDone,
-      [&Copy](const char* ChrPos, const char* ChrEnd) -> const char* {
+      [&](const char* ChrPos, const char* ChrEnd) -> const char* {
+        const TPlainScan Scan = ScanPlain(ChrPos);
+        if (Scan.ChrEnd != nullptr && IsWrittenAsItIs(Scan)) {
+          const auto SizeLength = static_cast<std::size_t>(Scan.ChrEnd - ChrPos);
+          char* ChrOut = Writer.Reserve(MaxNumberLength + 1);
+          // At most 17 characters; both blocks have room for 32 from any token.
+          static_assert(Slack <= TTextTools::MaxNumberLength, "the writer's room");
+          std::memcpy(ChrOut, ChrPos, Slack);
+          ChrOut[SizeLength] = ChrSeparator;
+          Writer.Advance(ChrOut + SizeLength + 1);
+          return Scan.ChrEnd;
+        }
         const char* ChrStop = ChrPos;
         while (ChrStop < ChrEnd && !IsBlank(*ChrStop)) ++ChrStop;
         // A token the block's end may cut, or one too long for a number, takes the general
@@ -378,6 +432,11 @@ TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::CopyNumbers(
         return ChrStop;
       },
       Copy);
+}
+
+void TTextTools::TTokenReader::MarkEnd() {
+  if (MbrVecData.size() < MbrSizeEnd + Slack) MbrVecData.resize(MbrSizeEnd + Slack);
+  MbrVecData[MbrSizeEnd] = '\0';
 }
 
 void TTextTools::TTokenReader::Close() {
@@ -401,7 +460,7 @@ TTextTools::TBlockWriter::~TBlockWriter() {
   }
 }
 
-char* TTextTools::TBlockWriter::Reserve(std::size_t SizeBytes) {
+char* TTextTools::TBlockWriter::MakeRoom(std::size_t SizeBytes) {
   const std::size_t SizeNeeded = MbrSizeUsed + SizeBytes;
   if (SizeNeeded > MbrVecBlock.size() && MbrVecBlock.size() < BlockSize) {
     // The block grows to full size only for output that fills it, so writing a small grid

@@ -99,6 +99,8 @@ class TTextTools {
 
    private:
     bool Refill();
+    // Ends the data with a NUL, which stops the scans of the block without a bounds test.
+    void MarkEnd();
     template <typename TInBlock, typename TToken>
     TNumbersRead EachNumber(std::size_t SizeCount, std::size_t& SizeDone, TInBlock InBlock,
                             TToken Token);
@@ -140,11 +142,15 @@ class TTextTools {
     void Flush();
     /// Room for `SizeBytes` more bytes at the end of the block, to be written and then taken
     /// into the block with `Advance`.
-    char* Reserve(std::size_t SizeBytes);
+    char* Reserve(std::size_t SizeBytes) {
+      if (MbrSizeUsed + SizeBytes <= MbrVecBlock.size()) return MbrVecBlock.data() + MbrSizeUsed;
+      return MakeRoom(SizeBytes);
+    }
     /// Takes the bytes up to `ChrEnd`, within the room `Reserve` gave, into the block.
     void Advance(const char* ChrEnd);
 
    private:
+    char* MakeRoom(std::size_t SizeBytes);
     void Drain();
 
     std::ostream& MbrStream;
