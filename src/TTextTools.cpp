@@ -249,6 +249,97 @@ double ScaleByPowerOfTen(std::uint64_t LngWhole, int IntExponent) {
 }  // namespace
 
 namespace {
+// Eight ASCII digits as their number, converted together.
+std::uint64_t EightDigits(const char* ChrText) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::uint64_t LngWord = 0;
+  std::memcpy(&LngWord, ChrText, sizeof LngWord);
+  LngWord = (LngWord & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+  LngWord = (LngWord & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+  return (LngWord & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
+#else
+  std::uint64_t LngValue = 0;
+  for (int IntI = 0; IntI < 8; ++IntI)
+    LngValue = LngValue * 10 + static_cast<unsigned>(ChrText[IntI] - '0');
+  return LngValue;
+#endif
+}
+
+// Appends up to `IntWanted` digits from `ChrPos` on, short of `ChrEnd`, to `LngValue`; moves
+// `ChrPos` past them and returns how many.
+int TakeDigits(const char*& ChrPos, const char* ChrEnd, int IntWanted, std::uint64_t& LngValue) {
+  int IntTaken = 0;
+  for (; IntWanted - IntTaken >= 8 && ChrEnd - ChrPos >= 8; ChrPos += 8, IntTaken += 8) {
+    LngValue = LngValue * 100000000 + EightDigits(ChrPos);
+  }
+  for (; IntTaken < IntWanted && ChrPos < ChrEnd; ++ChrPos, ++IntTaken) {
+    LngValue = LngValue * 10 + static_cast<std::uint64_t>(*ChrPos - '0');
+  }
+  return IntTaken;
+}
+
+bool AllZeros(const char* ChrPos, const char* ChrEnd) {
+  for (; ChrPos < ChrEnd; ++ChrPos) {
+    if (*ChrPos != '0') return false;
+  }
+  return true;
+}
+
+// The magnitude of a decimal whose digits run from `ChrDigits` to `ChrEnd`, its point at
+// `ChrPoint` (`ChrEnd` when it has none), rounded to the nearest double as the library's
+// parser rounds it. Its first 19 significant digits make a whole number w, and q is the power
+// of ten of the last of them. When they are all its digits, w x 10^q is the value: one
+// correctly rounded division or product of exact doubles gives it for w up to 2^53 and q
+// within the exact powers of ten, `ScaleByPowerOfTen` for a larger w and q from -19 to 0.
+// When more digits follow (GDAL writes Float32 values in 20: -24.526502609252929688), the value
+// lies between w x 10^q and (w + 1) x 10^q: when both round to one double, it does too. False
+// when neither road applies: the library's parser decides then.
+bool ParseDigits(const char* ChrDigits, const char* ChrPoint, const char* ChrEnd,
+                 double& DblMagnitude) {
+  const char* ChrPos = ChrDigits;
+  while (ChrPos < ChrPoint && *ChrPos == '0') ++ChrPos;
+  std::uint64_t LngWhole = 0;
+  int IntExponent = 0;
+  const char* ChrDecimals = ChrPoint < ChrEnd ? ChrPoint + 1 : ChrEnd;
+  if (ChrPos < ChrPoint) {
+    const auto IntWholeDigits = static_cast<int>(ChrPoint - ChrPos);
+    const int IntTaken = TakeDigits(ChrPos, ChrPoint, 19, LngWhole);
+    IntExponent = IntWholeDigits - IntTaken;
+    if (IntExponent == 0) {
+      ChrPos = ChrDecimals;
+      IntExponent = -TakeDigits(ChrPos, ChrEnd, 19 - IntTaken, LngWhole);
+    }
+  } else {
+    ChrPos = ChrDecimals;
+    while (ChrPos < ChrEnd && *ChrPos == '0') ++ChrPos;
+    const auto IntZeros = static_cast<int>(ChrPos - ChrDecimals);
+    IntExponent = -IntZeros - TakeDigits(ChrPos, ChrEnd, 19, LngWhole);
+  }
+  // the digits left: the rest of the whole part, if any, and the decimals
+  const bool BlnMore = !(AllZeros(ChrPos, ChrPos < ChrPoint ? ChrPoint : ChrEnd) &&
+                         (ChrPos >= ChrPoint || AllZeros(ChrDecimals, ChrEnd)));
+  if (!BlnMore && LngWhole <= (std::uint64_t{1} << 53) && IntExponent >= -22 && IntExponent <= 22) {
+    const double DblWhole = static_cast<double>(LngWhole);
+    DblMagnitude = IntExponent < 0 ? DblWhole / ExactPowersOfTen[-IntExponent]
+                                   : DblWhole * ExactPowersOfTen[IntExponent];
+    return true;
+  }
+  // What is left has no exact road but `ScaleByPowerOfTen`, for w above 2^53 (any w of 19
+  // digits is).
+  if (LngWhole <= (std::uint64_t{1} << 53) || IntExponent < -19 || IntExponent > 0) return false;
+  const double DblBelow = ScaleByPowerOfTen(LngWhole, IntExponent);
+  if (!BlnMore) {
+    DblMagnitude = DblBelow;
+    return true;
+  }
+  if (LngWhole == 9999999999999999999ULL ||
+      DblBelow != ScaleByPowerOfTen(LngWhole + 1, IntExponent)) {
+    return false;
+  }
+  DblMagnitude = DblBelow;
+  return true;
+}
+
 // A plain decimal ("-12.5", "7", ".25", "3.", "300.84698486328125") ending in a blank before
 // `ChrEnd`. When its digits make a whole number of at most 2^53, that number and the power of
 // ten are both exact doubles, and one correctly rounded division gives the value the full
@@ -268,6 +359,7 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
     ++IntDigits;
     ++ChrPos;
   }
+  const char* ChrPoint = ChrPos;
   if (ChrPos < ChrEnd && *ChrPos == '.') {
     ++ChrPos;
     while (ChrPos < ChrEnd && static_cast<unsigned char>(*ChrPos - '0') < 10) {
@@ -276,6 +368,8 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
       ++IntDecimals;
       ++ChrPos;
     }
+  } else {
+    ChrPoint = nullptr;
   }
   if (ChrPos == ChrEnd || !IsBlank(*ChrPos) || IntDigits == 0) return nullptr;
   if (IntDigits <= 19) {
@@ -290,6 +384,12 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
     return ChrPos;
   }
   if (static_cast<std::size_t>(ChrPos - ChrStart) > TTextTools::MaxTokenLength) return nullptr;
+  double DblMagnitude = 0.0;
+  if (ParseDigits(ChrStart + (BlnNegative ? 1 : 0), ChrPoint != nullptr ? ChrPoint : ChrPos, ChrPos,
+                  DblMagnitude)) {
+    DblValue = BlnNegative ? -DblMagnitude : DblMagnitude;
+    return ChrPos;
+  }
   const auto Result = std::from_chars(ChrStart, ChrPos, DblValue);
   return Result.ec == std::errc() && Result.ptr == ChrPos ? ChrPos : nullptr;
 }
@@ -411,6 +511,16 @@ TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::CopyNumbers(
       SizeCount, SizeDone,
       [&](const char* ChrPos, const char* ChrEnd) -> const char* {
         const TPlainScan Scan = ScanPlain(ChrPos);
+        double DblMagnitude = 0.0;
+        if (Scan.ChrEnd != nullptr && Scan.ChrEnd - Scan.ChrDigits > 16 &&
+            ParseDigits(Scan.ChrDigits, Scan.ChrPoint, Scan.ChrEnd, DblMagnitude)) {
+          // More digits than any text the writer writes has: read, as the reader reads it.
+          char* ChrOut = Writer.Reserve(MaxNumberLength + 1);
+          char* ChrText = FormatNumber(ChrOut, *ChrPos == '-' ? -DblMagnitude : DblMagnitude);
+          *ChrText++ = ChrSeparator;
+          Writer.Advance(ChrText);
+          return Scan.ChrEnd;
+        }
         if (Scan.ChrEnd != nullptr && IsWrittenAsItIs(Scan)) {
           const auto SizeLength = static_cast<std::size_t>(Scan.ChrEnd - ChrPos);
           char* ChrOut = Writer.Reserve(MaxNumberLength + 1);

@@ -30,18 +30,22 @@ struct TDigits {
 
 TDigits ShortestDigits(double DblMagnitude) {
   char ChrText[40];
-  const auto Result =
-      std::to_chars(ChrText, ChrText + sizeof ChrText, DblMagnitude, std::chars_format::scientific);
+  const char* ChrEnd =
+      std::to_chars(ChrText, ChrText + sizeof ChrText, DblMagnitude, std::chars_format::scientific)
+          .ptr;
+  const char* ChrE = static_cast<const char*>(
+      std::memchr(ChrText, 'e', static_cast<std::size_t>(ChrEnd - ChrText)));
   TDigits Digits;
-  const char* ChrPos = ChrText;
-  for (; ChrPos < Result.ptr && *ChrPos != 'e'; ++ChrPos) {
-    if (*ChrPos != '.') Digits.ChrDigits[Digits.IntCount++] = *ChrPos;
+  // "d" or "d.ddd" before the exponent
+  Digits.ChrDigits[0] = ChrText[0];
+  const auto SizeMore = static_cast<std::size_t>(ChrE - ChrText > 1 ? ChrE - ChrText - 2 : 0);
+  std::memcpy(Digits.ChrDigits + 1, ChrText + 2, SizeMore);
+  Digits.IntCount = 1 + static_cast<int>(SizeMore);
+  int IntExponent = 0;
+  for (const char* ChrPos = ChrE + 2; ChrPos < ChrEnd; ++ChrPos) {
+    IntExponent = IntExponent * 10 + (*ChrPos - '0');
   }
-  ++ChrPos;  // 'e'
-  const bool BlnNegative = *ChrPos == '-';
-  ++ChrPos;  // exponent sign
-  std::from_chars(ChrPos, Result.ptr, Digits.IntExponent);
-  if (BlnNegative) Digits.IntExponent = -Digits.IntExponent;
+  Digits.IntExponent = ChrE[1] == '-' ? -IntExponent : IntExponent;
   return Digits;
 }
 

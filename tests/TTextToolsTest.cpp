@@ -425,7 +425,7 @@ TEST(TTextTools, ReadNumbersRoundsLongDecimalsAsTheLibraryParserDoes) {
   std::string StgText;
   while (VecTokens.size() < 300000) {
     std::string StgToken;
-    switch (VecTokens.size() % 3) {
+    switch (VecTokens.size() % 5) {
       case 0: {
         const auto IntBits = static_cast<std::uint32_t>(Random());
         float FltValue = 0.0f;
@@ -446,10 +446,31 @@ TEST(TTextTools, ReadNumbersRoundsLongDecimalsAsTheLibraryParserDoes) {
         StgToken = std::to_string(LngLow + (LngHigh - LngLow) / 2 + Random() % 3 - 1);
         break;
       }
-      default: {
+      case 2: {
         StgToken = std::to_string(1000000000000000000ULL + Random() % 9000000000000000000ULL);
         StgToken.insert(Random() % 20, ".");
         if (Random() % 2 == 0) StgToken.insert(0, "-");
+        break;
+      }
+      case 3: {
+        // 20 to 28 digits of the point halfway between two doubles from 1 to 1e19: the first
+        // 19 digits and the next step up may fall on either side of it
+        const double DblLow = std::ldexp(1.0 + static_cast<double>(Random() >> 12) * 0x1p-52,
+                                         static_cast<int>(Random() % 63));
+        const long double LdbMiddle =
+            (static_cast<long double>(DblLow) + std::nextafter(DblLow, 1e300)) / 2;
+        char ChrText[64];
+        std::snprintf(ChrText, sizeof ChrText, "%.*Lf", static_cast<int>(Random() % 9), LdbMiddle);
+        StgToken = ChrText;
+        if (StgToken.size() < 20) continue;
+        break;
+      }
+      default: {
+        // 20 to 30 random digits, leading zeros and a point anywhere
+        for (auto SizeLength = 20 + Random() % 11; SizeLength > 0; --SizeLength) {
+          StgToken += static_cast<char>('0' + Random() % 10);
+        }
+        StgToken.insert(Random() % StgToken.size(), ".");
         break;
       }
     }
@@ -461,13 +482,27 @@ TEST(TTextTools, ReadNumbersRoundsLongDecimalsAsTheLibraryParserDoes) {
   std::vector<double> VecValues;
   ASSERT_EQ(AppendNumbers(Reader, VecValues, VecTokens.size()),
             TTextTools::TTokenReader::TNumbersRead::All);
+  std::string StgWritten;  // each value as the writer writes it
   for (std::size_t SizeI = 0; SizeI < VecTokens.size(); ++SizeI) {
     double DblExpected = 0.0;
     const std::string& StgToken = VecTokens[SizeI];
     std::from_chars(StgToken.data(), StgToken.data() + StgToken.size(), DblExpected);
     ASSERT_TRUE(SameBits(VecValues[SizeI], DblExpected))
         << StgToken << " read as " << std::hexfloat << VecValues[SizeI];
+    char ChrText[TTextTools::MaxNumberLength];
+    StgWritten += std::string(ChrText, TTextTools::FormatNumber(ChrText, DblExpected)) + ' ';
   }
+  // The copy road reads them as the reader does.
+  std::istringstream Again(StgText);
+  TTextTools::TTokenReader Copier(Again);
+  std::ostringstream Copied;
+  {
+    TTextTools::TBlockWriter Writer(Copied);
+    std::size_t SizeDone = 0;
+    ASSERT_EQ(Copier.CopyNumbers(VecTokens.size(), Writer, ' ', SizeDone),
+              TTextTools::TTokenReader::TNumbersRead::All);
+  }
+  EXPECT_EQ(Copied.str(), StgWritten);
 }
 
 TEST(TTextTools, ReadNumbersStopsAtTheFirstTokenThatIsNoNumber) {
@@ -624,6 +659,9 @@ TEST(TTextTools, FormatTokenAndIsNumberAgreeWithTheReaderOnRandomTokens) {
   };
   const std::string StgNonFinite[] = {"nan", "inf", "infinity", "nan(x_1)", "nan()"};
   const char* ChrSigns[] = {"", "+", "-"};
+  std::string StgNumbers;  // the tokens that are numbers, one a line
+  std::string StgWritten;  // as FormatToken writes them
+  std::size_t SizeNumbers = 0;
   for (int IntI = 0; IntI < 200000; ++IntI) {
     std::string StgToken;
     switch (IntI % 8) {
@@ -654,5 +692,23 @@ TEST(TTextTools, FormatTokenAndIsNumberAgreeWithTheReaderOnRandomTokens) {
         break;
     }
     ASSERT_TRUE(AgreesWithConversion(StgToken));
+    if (StgToken.find(' ') == std::string::npos && TTextTools::IsNumber(StgToken)) {
+      char ChrText[TTextTools::MaxNumberLength];
+      StgNumbers += StgToken + "\n";
+      StgWritten += std::string(ChrText, TTextTools::FormatToken(ChrText, StgToken)) + ' ';
+      ++SizeNumbers;
+    }
   }
+  // The token reader's copy takes roads of its own through a block; it writes what
+  // FormatToken writes.
+  std::istringstream Stream(StgNumbers);
+  TTextTools::TTokenReader Reader(Stream);
+  std::ostringstream Copied;
+  {
+    TTextTools::TBlockWriter Writer(Copied);
+    std::size_t SizeDone = 0;
+    ASSERT_EQ(Reader.CopyNumbers(SizeNumbers, Writer, ' ', SizeDone),
+              TTextTools::TTokenReader::TNumbersRead::All);
+  }
+  EXPECT_EQ(Copied.str(), StgWritten);
 }
