@@ -308,8 +308,6 @@ TEST(TARCGISFileTools, IntersectFilesWritesWhatWholeMapsGive) {
     EXPECT_EQ(Actual.StgClip2, Expected.StgClip2);
     if (HasFailure()) break;
   }
-  for (const auto& Outcome : Outcomes)
-    std::printf("%d: %s\n", Outcome.second, Outcome.first.c_str());
   // the pairs reach every outcome
   EXPECT_GT(Outcomes[""], 250);
   EXPECT_GT(Outcomes["Maps do not intersect in TMapTools::Intersection"], 50);
