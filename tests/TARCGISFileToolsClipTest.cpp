@@ -308,6 +308,12 @@ TEST(TARCGISFileTools, IntersectFilesWritesWhatWholeMapsGive) {
     EXPECT_EQ(Actual.StgClip2, Expected.StgClip2);
     if (HasFailure()) break;
   }
+  // no spool file is left behind
+  for (const auto& Entry : Snapshot(Scratch.Path())) {
+    EXPECT_TRUE(Entry.first == "source1.asc" || Entry.first == "source2.asc" ||
+                Entry.first == "clip1.asc" || Entry.first == "clip2.asc")
+        << Entry.first;
+  }
   // the pairs reach every outcome
   EXPECT_GT(Outcomes[""], 250);
   EXPECT_GT(Outcomes["Maps do not intersect in TMapTools::Intersection"], 50);
