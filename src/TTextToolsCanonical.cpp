@@ -214,7 +214,11 @@ bool IsWrittenAsItsDigits(const TPlainDecimal& Decimal) {
 char* WriteDigitsKept(char* ChrOut, const TPlainDecimal& Decimal) {
   if (Decimal.BlnNegative) *ChrOut++ = '-';
   if (Decimal.BlnZeroWhole) *ChrOut++ = '0';
-  std::memcpy(ChrOut, Decimal.StgKept.data(), Decimal.StgKept.size());
+  // A zero keeps no characters, and its empty view may hold no pointer, which memcpy must not
+  // be given even for no bytes.
+  if (!Decimal.StgKept.empty()) {
+    std::memcpy(ChrOut, Decimal.StgKept.data(), Decimal.StgKept.size());
+  }
   return ChrOut + Decimal.StgKept.size();
 }
 }  // namespace

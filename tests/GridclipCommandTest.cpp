@@ -472,6 +472,91 @@ TEST_F(GridclipCommand, EndlessSourcesAreRefusedInBoundedMemory) {
   }
 }
 
+namespace {
+// The six-digit cell of grid `IntGrid` at (`LngRow`, `LngCol`), "ddd.ddd" without a trailing
+// zero: the text the writer gives its value.
+std::string SixDigitCell(int IntGrid, long LngRow, long LngCol) {
+  long LngValue = (LngRow * 7919 + LngCol * 104729 + IntGrid * 15485863) % 900000 + 100000;
+  if (LngValue % 10 == 0) ++LngValue;
+  const std::string StgDigits = std::to_string(LngValue);
+  return StgDigits.substr(0, 3) + "." + StgDigits.substr(3);
+}
+
+// Writes a square grid of six-digit cells with cell size 25, row by row.
+void WriteSixDigitGrid(const std::string& StgPath, int IntGrid, long LngSize, long LngXll,
+                       long LngYll) {
+  std::ofstream File(StgPath, std::ios::binary);
+  File << "ncols " << LngSize << "\nnrows " << LngSize << "\nxllcorner " << LngXll << "\nyllcorner "
+       << LngYll << "\ncellsize 25\nNODATA_value -9999\n";
+  std::string StgRow;
+  for (long LngRow = 0; LngRow < LngSize; ++LngRow) {
+    StgRow.clear();
+    for (long LngCol = 0; LngCol < LngSize; ++LngCol) {
+      StgRow += SixDigitCell(IntGrid, LngRow, LngCol);
+      StgRow += LngCol + 1 < LngSize ? ' ' : '\n';
+    }
+    File << StgRow;
+  }
+}
+
+// A row of a clip as the writer writes it: the source's cells from `LngCol`, each followed by
+// a blank.
+std::string ClipRow(int IntGrid, long LngRow, long LngCol, long LngCount) {
+  std::string StgRow;
+  for (long LngI = 0; LngI < LngCount; ++LngI) {
+    StgRow += SixDigitCell(IntGrid, LngRow, LngCol + LngI) + " ";
+  }
+  return StgRow;
+}
+}  // namespace
+
+// Two 2000 by 2000 grids of six-digit cells, the second 500 cells east and 400 south of the
+// first, are clipped in memory that does not grow with them.
+TEST_F(GridclipCommand, LargeGridsAreClippedInBoundedMemory) {
+  const long LngSize = 2000;
+  WriteSixDigitGrid(Path("a.asc"), 1, LngSize, 512000, 5276000);
+  WriteSixDigitGrid(Path("b.asc"), 2, LngSize, 512000 + 500 * 25, 5276000 - 400 * 25);
+  const TRun Result = Run("a.asc b.asc c.asc d.asc");
+  ExpectMessage(Result, "");
+  const std::string StgHeader =
+      "ncols 1500\nnrows 1600\nxllcorner   524500\nyllcorner  5276000\ncellsize 25\n"
+      "NODATA_value -9999\n";
+  // clip row -> the source's row and first column, for each clip
+  const struct {
+    const char* ChrClip;
+    int IntGrid;
+    long LngFirstRow;
+    long LngFirstCol;
+  } Clips[] = {{"c.asc", 1, 400, 500}, {"d.asc", 2, 0, 0}};
+  for (const auto& Clip : Clips) {
+    SCOPED_TRACE(Clip.ChrClip);
+    std::ifstream File(Path(Clip.ChrClip), std::ios::binary);
+    std::string StgHead;
+    for (int IntLine = 0; IntLine < 6 && File; ++IntLine) {
+      std::string StgLine;
+      std::getline(File, StgLine);
+      StgHead += StgLine + "\n";
+    }
+    EXPECT_EQ(StgHead, StgHeader);
+    long LngRows = 0;
+    for (std::string StgLine; std::getline(File, StgLine); ++LngRows) {
+      if (LngRows == 0 || LngRows == 799 || LngRows == 1599) {
+        EXPECT_EQ(StgLine,
+                  ClipRow(Clip.IntGrid, Clip.LngFirstRow + LngRows, Clip.LngFirstCol, 1500))
+            << "row " << LngRows;
+      }
+    }
+    EXPECT_EQ(LngRows, 1600);
+  }
+  // A memory checker in front of the command, or sanitizers in it, have a footprint of their
+  // own.
+#ifndef GRIDCLIP_SANITIZED
+  if (std::getenv("GRIDCLIP_COMMAND_WRAPPER") == nullptr) {
+    EXPECT_LT(Result.LngMaxRssKib, 48L * 1024);
+  }
+#endif
+}
+
 // With standard output closed, the message cannot be printed, and the status stays 0.
 TEST_F(GridclipCommand, ClosedOutputKeepsTheStatus) {
   WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));

@@ -89,6 +89,50 @@ inline std::string WriteGridText(const TMap* PtrMap) {
   return Stream.str();
 }
 
+/// A cell as a grid file may hold it, and the text the writer gives the value it reads as.
+struct TCellToken {
+  const char* ChrToken;
+  const char* ChrText;
+};
+
+/// Cell tokens of every form: texts the writer keeps, plain decimals it rewrites without
+/// reading them, exponent forms, words, and 17- to 20-digit values that need conversion.
+inline const std::vector<TCellToken>& CellTokens() {
+  static const std::vector<TCellToken> Tokens = {
+      // token                      text written
+      {"424.48", "424.48"},
+      {"-9999", "-9999"},
+      {"+5", "5"},
+      {".5", "0.5"},
+      {"5.", "5"},
+      {"007", "7"},
+      {"0.10", "0.1"},
+      {"-0", "-0"},
+      {"-0.0", "-0"},
+      {"0.0001", "0.0001"},
+      {"0.000001", "1e-06"},
+      {"1000000", "1e+06"},
+      {"1234567", "1234567"},
+      {"4512345.5", "4512345.5"},
+      {"2.50e+01", "25"},
+      {"1e5", "100000"},
+      {"1E-3", "0.001"},
+      {"1e-320", "9.99989e-321"},
+      {"1e400", "inf"},
+      {"nan", "nan"},
+      {"NaN", "nan"},
+      {"-nan", "-nan"},
+      {"INF", "inf"},
+      {"-inf", "-inf"},
+      {"300.84698486328125", "300.84698486328125"},
+      {"-24.526502609252929688", "-24.52650260925293"},
+      {"12345678901234567", "12345678901234568"},
+      {"0.12345678901234567891", "0.12345678901234568"},
+      {"98765432109876543210", "9.876543210987654e+19"},
+  };
+  return Tokens;
+}
+
 /// An axis holding plain points whose ordinate along `ChrAxis` takes the given values; the
 /// other coordinate is `DblOther`.
 inline std::unique_ptr<TAxis> MakeAxis(const std::vector<double>& Ordinates, char ChrAxis,
