@@ -516,7 +516,8 @@ TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::CopyNumbers(
             ParseDigits(Scan.ChrDigits, Scan.ChrPoint, Scan.ChrEnd, DblMagnitude)) {
           // More digits than any text the writer writes has: read, as the reader reads it.
           char* ChrOut = Writer.Reserve(MaxNumberLength + 1);
-          char* ChrText = FormatNumber(ChrOut, *ChrPos == '-' ? -DblMagnitude : DblMagnitude);
+          char* ChrText = gridclip_text_detail::FormatByShortestDigits(
+              ChrOut, *ChrPos == '-' ? -DblMagnitude : DblMagnitude);
           *ChrText++ = ChrSeparator;
           Writer.Advance(ChrText);
           return Scan.ChrEnd;

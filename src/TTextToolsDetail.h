@@ -10,6 +10,11 @@ inline constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Writes `DblValue` as `TTextTools::FormatNumber` does (at `ChrOut`, at least
+// `TTextTools::MaxNumberLength` bytes; returns the end), from its shortest digits, without the
+// short roads that find short texts faster: the road for values of many digits.
+char* FormatByShortestDigits(char* ChrOut, double DblValue);
+
 }  // namespace gridclip_text_detail
 
 #endif

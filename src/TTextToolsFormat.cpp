@@ -33,8 +33,8 @@ TDigits ShortestDigits(double DblMagnitude) {
   const char* ChrEnd =
       std::to_chars(ChrText, ChrText + sizeof ChrText, DblMagnitude, std::chars_format::scientific)
           .ptr;
-  const char* ChrE = static_cast<const char*>(
-      std::memchr(ChrText, 'e', static_cast<std::size_t>(ChrEnd - ChrText)));
+  // The exponent has two or three digits: "e+05", "e-308".
+  const char* ChrE = ChrEnd[-4] == 'e' ? ChrEnd - 4 : ChrEnd - 5;
   TDigits Digits;
   // "d" or "d.ddd" before the exponent
   Digits.ChrDigits[0] = ChrText[0];
@@ -205,11 +205,18 @@ bool ReadsBackAs(const char* ChrBegin, const char* ChrEnd, double DblValue) {
 }  // namespace
 
 char* TTextTools::FormatNumber(char* ChrOut, double DblValue) {
-  if (std::isnan(DblValue)) return CopyText(ChrOut, std::signbit(DblValue) ? "-nan" : "nan");
-  if (std::isinf(DblValue)) return CopyText(ChrOut, DblValue < 0 ? "-inf" : "inf");
+  if (!std::isfinite(DblValue))
+    return gridclip_text_detail::FormatByShortestDigits(ChrOut, DblValue);
   if (char* ChrEnd = WriteSmallWholeNumber(ChrOut, DblValue)) return ChrEnd;
   if (char* ChrEnd = WriteSixDigitFixed(ChrOut, DblValue)) return ChrEnd;
   if (char* ChrEnd = WriteShortDecimal(ChrOut, DblValue)) return ChrEnd;
+  return gridclip_text_detail::FormatByShortestDigits(ChrOut, DblValue);
+}
+
+// The short roads of `FormatNumber` give what this gives, for the values they take, faster.
+char* gridclip_text_detail::FormatByShortestDigits(char* ChrOut, double DblValue) {
+  if (std::isnan(DblValue)) return CopyText(ChrOut, std::signbit(DblValue) ? "-nan" : "nan");
+  if (std::isinf(DblValue)) return CopyText(ChrOut, DblValue < 0 ? "-inf" : "inf");
   const TDigits Digits = ShortestDigits(std::fabs(DblValue));
   const bool BlnNormal = std::fabs(DblValue) >= std::numeric_limits<double>::min();
   if (BlnNormal && (Digits.IntCount <= 6 || !IsPowerOfTwo(DblValue))) {
@@ -225,11 +232,12 @@ char* TTextTools::FormatNumber(char* ChrOut, double DblValue) {
   // Fewer digits than the shortest text never read back; the correctly rounded text at that
   // precision nearly always does.
   for (int IntPrecision = std::max(Digits.IntCount, 6); IntPrecision < 17; ++IntPrecision) {
-    const auto Result = std::to_chars(ChrOut, ChrOut + MaxNumberLength, DblValue,
+    const auto Result = std::to_chars(ChrOut, ChrOut + TTextTools::MaxNumberLength, DblValue,
                                       std::chars_format::general, IntPrecision);
     if (ReadsBackAs(ChrOut, Result.ptr, DblValue)) return Result.ptr;
   }
-  return std::to_chars(ChrOut, ChrOut + MaxNumberLength, DblValue, std::chars_format::general, 17)
+  return std::to_chars(ChrOut, ChrOut + TTextTools::MaxNumberLength, DblValue,
+                       std::chars_format::general, 17)
       .ptr;
 }
 
