@@ -26,12 +26,15 @@ std::vector<std::vector<double>> ReadRows(TARCGISReader& Reader) {
   const auto SizeRows = static_cast<std::size_t>(Reader.Header().MbrLngRows);
   std::vector<std::vector<double>> VecRows;
   VecRows.reserve(std::min(SizeRows, ReserveLimit));
+  // Cells come through a small piece that stays in the cache, then go to their row, which
+  // grows with them: memory is touched once, never cleared first.
+  std::vector<double> VecPiece(std::min(SizeCols, std::size_t{4096}));
   for (std::size_t SizeY = 0; SizeY < SizeRows; ++SizeY) {
     std::vector<double> VecRow;
+    VecRow.reserve(std::min(SizeCols, ReserveLimit));
     while (VecRow.size() < SizeCols) {
-      const std::size_t SizeHave = VecRow.size();
-      VecRow.resize(std::min(SizeCols, std::max(ReserveLimit, 2 * SizeHave)));
-      Reader.ReadCells(VecRow.data() + SizeHave, VecRow.size() - SizeHave);
+      const std::size_t SizeRead = Reader.ReadCells(VecPiece.data(), VecPiece.size());
+      VecRow.insert(VecRow.end(), VecPiece.data(), VecPiece.data() + SizeRead);
     }
     VecRows.push_back(std::move(VecRow));
   }

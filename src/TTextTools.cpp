@@ -347,6 +347,9 @@ bool ParseDigits(const char* ChrDigits, const char* ChrPoint, const char* ChrEnd
 // limit) go to the library's parser straight from the block, which `ParseNumber` would call
 // for them too. Returns the end of the number, or null for anything else, which the general
 // road reads.
+const char* ParseLongPlainDecimal(const char* ChrStart, const char* ChrStop, bool BlnNegative,
+                                  double& DblValue);
+
 const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& DblValue) {
   const char* ChrStart = ChrPos;
   const bool BlnNegative = ChrPos < ChrEnd && *ChrPos == '-';
@@ -359,7 +362,6 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
     ++IntDigits;
     ++ChrPos;
   }
-  const char* ChrPoint = ChrPos;
   if (ChrPos < ChrEnd && *ChrPos == '.') {
     ++ChrPos;
     while (ChrPos < ChrEnd && static_cast<unsigned char>(*ChrPos - '0') < 10) {
@@ -368,8 +370,6 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
       ++IntDecimals;
       ++ChrPos;
     }
-  } else {
-    ChrPoint = nullptr;
   }
   if (ChrPos == ChrEnd || !IsBlank(*ChrPos) || IntDigits == 0) return nullptr;
   if (IntDigits <= 19) {
@@ -384,9 +384,19 @@ const char* ParsePlainDecimal(const char* ChrPos, const char* ChrEnd, double& Db
     return ChrPos;
   }
   if (static_cast<std::size_t>(ChrPos - ChrStart) > TTextTools::MaxTokenLength) return nullptr;
+  return ParseLongPlainDecimal(ChrStart, ChrPos, BlnNegative, DblValue);
+}
+
+// The rest of `ParsePlainDecimal`: a decimal of more than 19 digits, which is rare but for
+// Float32 values written in full; kept apart so that the common road stays short.
+const char* ParseLongPlainDecimal(const char* ChrStart, const char* ChrStop, bool BlnNegative,
+                                  double& DblValue) {
+  const char* ChrDigits = ChrStart + (BlnNegative ? 1 : 0);
+  const auto* PtrPoint = static_cast<const char*>(
+      std::memchr(ChrDigits, '.', static_cast<std::size_t>(ChrStop - ChrDigits)));
+  const char* ChrPos = ChrStop;
   double DblMagnitude = 0.0;
-  if (ParseDigits(ChrStart + (BlnNegative ? 1 : 0), ChrPoint != nullptr ? ChrPoint : ChrPos, ChrPos,
-                  DblMagnitude)) {
+  if (ParseDigits(ChrDigits, PtrPoint != nullptr ? PtrPoint : ChrStop, ChrStop, DblMagnitude)) {
     DblValue = BlnNegative ? -DblMagnitude : DblMagnitude;
     return ChrPos;
   }
@@ -458,26 +468,34 @@ TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::EachNumber(std:
                                                                             std::size_t& SizeDone,
                                                                             TInBlock InBlock,
                                                                             TToken Token) {
-  SizeDone = 0;
-  while (SizeDone < SizeCount) {
+  std::size_t SizeTaken = 0;  // kept in a register, told once
+  TNumbersRead Ending = TNumbersRead::All;
+  while (SizeTaken < SizeCount) {
     MarkEnd();
     const char* ChrData = MbrVecData.data();
     const char* ChrEnd = ChrData + MbrSizeEnd;
     const char* ChrPos = ChrData + MbrSizePos;
-    for (; SizeDone < SizeCount; ++SizeDone) {
+    for (; SizeTaken < SizeCount; ++SizeTaken) {
       while (IsBlank(*ChrPos)) ++ChrPos;  // the NUL after the data stops it
       const char* ChrStop = InBlock(ChrPos, ChrEnd);
       if (ChrStop == nullptr) break;
       ChrPos = ChrStop;
     }
     MbrSizePos = static_cast<std::size_t>(ChrPos - ChrData);
-    if (SizeDone == SizeCount) break;
+    if (SizeTaken == SizeCount) break;
     std::string_view StgToken;
-    if (!Next(StgToken)) return TNumbersRead::End;
-    if (!Token(StgToken)) return TNumbersRead::NotANumber;
-    ++SizeDone;
+    if (!Next(StgToken)) {
+      Ending = TNumbersRead::End;
+      break;
+    }
+    if (!Token(StgToken)) {
+      Ending = TNumbersRead::NotANumber;
+      break;
+    }
+    ++SizeTaken;
   }
-  return TNumbersRead::All;
+  SizeDone = SizeTaken;
+  return Ending;
 }
 
 TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::ReadNumbers(
@@ -485,8 +503,9 @@ TTextTools::TTokenReader::TNumbersRead TTextTools::TTokenReader::ReadNumbers(
   return EachNumber(
       SizeCount, SizeDone,
       [&PtrValues](const char* ChrPos, const char* ChrEnd) {
-        const char* ChrStop = ParsePlainDecimal(ChrPos, ChrEnd, *PtrValues);
-        if (ChrStop != nullptr) ++PtrValues;
+        double DblValue = 0.0;
+        const char* ChrStop = ParsePlainDecimal(ChrPos, ChrEnd, DblValue);
+        if (ChrStop != nullptr) *PtrValues++ = DblValue;
         return ChrStop;
       },
       [&PtrValues](std::string_view StgToken) { return ParseNumber(StgToken, *PtrValues++); });
