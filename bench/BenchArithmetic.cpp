@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "TAxis.h"
-#include "TMap.h"
-#include "TMapTools.h"
+#include "gridclip/TAxis.h"
+#include "gridclip/TMap.h"
+#include "gridclip/TMapTools.h"
 
 namespace {
 // A square map of `LngSize` cells of `DblCell` whose lower-left corner is (`DblXll`,

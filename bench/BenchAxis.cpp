@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TAxis.h"
+#include "gridclip/TAxis.h"
 
 namespace {
 // An edge axis of `LngSize` points built as the grid reader builds it: running sums.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ScratchFolder.h"
-#include "TARCGISFileTools.h"
+#include "gridclip/TARCGISFileTools.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "TAxis.h"
-#include "TMap.h"
-#include "TMapTools.h"
+#include "gridclip/TAxis.h"
+#include "gridclip/TMap.h"
+#include "gridclip/TMapTools.h"
 
 namespace {
 // A square map on unit cells whose cells hold `ClassOf(column, row)`.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../tests/MapFixtures.h"
-#include "TMapTools.h"
+#include "gridclip/TMapTools.h"
 
 namespace {
 // A square map of `LngSize` cells of 30 m laid out as the grid reader lays it out.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "StackFixtures.h"
-#include "TMapTools.h"
+#include "gridclip/TMapTools.h"
 
 namespace {
 // `LngMaps` maps of `LngSide` x `LngSide` cells holding varied values, with about one cell in

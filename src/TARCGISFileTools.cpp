@@ -1,4 +1,4 @@
-#include "TARCGISFileTools.h"
+#include "gridclip/TARCGISFileTools.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,11 +10,11 @@
 #include <memory>
 #include <string_view>
 
-#include "TARCGISReader.h"
-#include "TARCGISWriter.h"
-#include "TFileReplacement.h"
-#include "TMapTools.h"
 #include "TTextTools.h"
+#include "gridclip/TARCGISReader.h"
+#include "gridclip/TARCGISWriter.h"
+#include "gridclip/TFileReplacement.h"
+#include "gridclip/TMapTools.h"
 
 namespace {
 // Rows are allocated as their values arrive, never on the header's word alone.

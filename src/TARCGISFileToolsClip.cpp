@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "TARCGISFileTools.h"
-#include "TARCGISReader.h"
-#include "TARCGISWriter.h"
-#include "TFileReplacement.h"
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
+#include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TARCGISReader.h"
+#include "gridclip/TARCGISWriter.h"
+#include "gridclip/TFileReplacement.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_detail::TBlock;
 using gridclip_detail::TCommonExtent;

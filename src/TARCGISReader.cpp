@@ -1,4 +1,4 @@
-#include "TARCGISReader.h"
+#include "gridclip/TARCGISReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "TARCGISWriter.h"
 #include "TARCGISWriterState.h"
 #include "TTextTools.h"
+#include "gridclip/TARCGISWriter.h"
 
 namespace {
 constexpr const char* InvalidHeaderValue =

@@ -1,4 +1,4 @@
-#include "TARCGISWriter.h"
+#include "gridclip/TARCGISWriter.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "TARCGISWriter.h"
 #include "TTextTools.h"
+#include "gridclip/TARCGISWriter.h"
 
 struct TARCGISWriter::TState {
   TState(std::ostream& Stream, char ChrSeparatorGiven)

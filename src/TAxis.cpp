@@ -1,4 +1,4 @@
-#include "TAxis.h"
+#include "gridclip/TAxis.h"
 
 #include <cmath>
 

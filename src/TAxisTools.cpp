@@ -1,4 +1,4 @@
-#include "TAxisTools.h"
+#include "gridclip/TAxisTools.h"
 
 #include <cmath>
 #include <memory>

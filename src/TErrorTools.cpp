@@ -1,4 +1,4 @@
-#include "TErrorTools.h"
+#include "gridclip/TErrorTools.h"
 
 #include <exception>
 #include <new>

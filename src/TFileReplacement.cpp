@@ -1,4 +1,4 @@
-#include "TFileReplacement.h"
+#include "gridclip/TFileReplacement.h"
 
 #include <fcntl.h>
 #include <poll.h>

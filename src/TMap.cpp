@@ -1,11 +1,11 @@
-#include "TMap.h"
+#include "gridclip/TMap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "TAxisTools.h"
+#include "gridclip/TAxisTools.h"
 
 // Internal consistency checks of the axis setters. They stay active in release builds:
 // they cost two comparisons per axis change and guard every later lookup.

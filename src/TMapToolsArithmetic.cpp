@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_detail::TOrderedLookup;
 using gridclip_detail::TransformCells;

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "TAxisDetail.h"
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
-#include "TPointTools.h"
+#include "gridclip/TMapTools.h"
+#include "gridclip/TPointTools.h"
 
 using gridclip_detail::BlockOf;
 using gridclip_detail::CommonExtent;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "TMap.h"
-#include "TPoint.h"
+#include "gridclip/TMap.h"
+#include "gridclip/TPoint.h"
 
 namespace gridclip_detail {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
-#include "TVectorTools.h"
+#include "gridclip/TMapTools.h"
+#include "gridclip/TVectorTools.h"
 
 using gridclip_detail::CheckRowsStored;
 using gridclip_detail::MapOnGridOf;

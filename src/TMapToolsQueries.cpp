@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
-#include "TVectorTools.h"
+#include "gridclip/TMapTools.h"
+#include "gridclip/TVectorTools.h"
 
 namespace {
 // The value vector of zone `DblZone`, created on first sight; null when the zone is excluded.

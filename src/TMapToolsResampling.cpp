@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "TAxisTools.h"
-#include "TMapTools.h"
+#include "gridclip/TAxisTools.h"
+#include "gridclip/TMapTools.h"
 
 namespace {
 // 2^31: the smallest count that no longer fits in a 32-bit signed index.

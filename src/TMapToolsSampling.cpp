@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
-#include "TVectorTools.h"
+#include "gridclip/TMapTools.h"
+#include "gridclip/TVectorTools.h"
 
 namespace {
 // Deletes the points of a list, or of a vector of lists, under construction unless the

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_detail::CheckRowsStored;
 using gridclip_detail::MapOnGridOf;

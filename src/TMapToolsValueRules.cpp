@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "TMapTools.h"
 #include "TMapToolsDetail.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_detail::TransformCells;
 

@@ -1,4 +1,4 @@
-#include "TPoint.h"
+#include "gridclip/TPoint.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "TPointTools.h"
+#include "gridclip/TPointTools.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "TStringTools.h"
+#include "gridclip/TStringTools.h"
 
 #include <locale>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "TVectorTools.h"
+#include "gridclip/TVectorTools.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,13 +16,13 @@
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "StackFixtures.h"
-#include "TARCGISFileTools.h"
-#include "TAxis.h"
-#include "TAxisTools.h"
-#include "TMap.h"
-#include "TMapTools.h"
-#include "TPoint.h"
-#include "TPointTools.h"
+#include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TAxis.h"
+#include "gridclip/TAxisTools.h"
+#include "gridclip/TMap.h"
+#include "gridclip/TMapTools.h"
+#include "gridclip/TPoint.h"
+#include "gridclip/TPointTools.h"
 
 using gridclip_test::BadOrdinates;
 using gridclip_test::ExpectCells;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "TARCGISFileTools.h"
-#include "TAxis.h"
-#include "TMap.h"
+#include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TAxis.h"
+#include "gridclip/TMap.h"
 
 namespace gridclip_test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MapFixtures.h"
-#include "TMap.h"
+#include "gridclip/TMap.h"
 
 namespace gridclip_test {
 

@@ -15,7 +15,7 @@
 
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
-#include "TARCGISFileTools.h"
+#include "gridclip/TARCGISFileTools.h"
 
 using gridclip_test::MakeGrid;
 

@@ -15,8 +15,8 @@
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
-#include "TARCGISFileTools.h"
-#include "TMapTools.h"
+#include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_test::Inf;
 using gridclip_test::MakeGrid;

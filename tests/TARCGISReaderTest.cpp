@@ -17,9 +17,9 @@
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
-#include "TARCGISReader.h"
-#include "TARCGISWriter.h"
 #include "TTextTools.h"
+#include "gridclip/TARCGISReader.h"
+#include "gridclip/TARCGISWriter.h"
 
 using gridclip_test::CellTokens;
 using gridclip_test::bad_grid_files::Header32;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "MapFixtures.h"
-#include "TARCGISHeader.h"
-#include "TARCGISWriter.h"
+#include "gridclip/TARCGISHeader.h"
+#include "gridclip/TARCGISWriter.h"
 
 using gridclip_test::Inf;
 using gridclip_test::MakeGrid;

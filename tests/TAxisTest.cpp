@@ -7,7 +7,7 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TAxis.h"
+#include "gridclip/TAxis.h"
 
 using gridclip_test::BadIndices;
 using gridclip_test::BadOrdinates;

@@ -5,7 +5,7 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TAxisTools.h"
+#include "gridclip/TAxisTools.h"
 
 using gridclip_test::MakeAxis;
 using gridclip_test::Ordinates;

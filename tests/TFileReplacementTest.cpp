@@ -16,8 +16,8 @@
 
 #include "ErrorText.h"
 #include "ScratchFolder.h"
-#include "TFileReplacement.h"
 #include "TFileReplacementDetail.h"
+#include "gridclip/TFileReplacement.h"
 
 namespace {
 namespace fs = std::filesystem;

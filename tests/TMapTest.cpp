@@ -4,7 +4,7 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TMap.h"
+#include "gridclip/TMap.h"
 
 using gridclip_test::BadIndices;
 using gridclip_test::MakeAxis;

@@ -12,8 +12,8 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TARCGISFileTools.h"
-#include "TMapTools.h"
+#include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_test::MakeGrid;
 using gridclip_test::Ordinates;

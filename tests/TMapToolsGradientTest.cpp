@@ -12,8 +12,8 @@
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "StackFixtures.h"
-#include "TMapTools.h"
-#include "TVectorTools.h"
+#include "gridclip/TMapTools.h"
+#include "gridclip/TVectorTools.h"
 
 using gridclip_test::BadIndices;
 using gridclip_test::MakeStack;

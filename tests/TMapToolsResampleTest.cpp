@@ -9,7 +9,7 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TMapTools.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_test::Inf;
 using gridclip_test::MakeAxis;

@@ -8,7 +8,7 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TMapTools.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_test::MakeGrid;
 using gridclip_test::NaN;

@@ -9,7 +9,7 @@
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "StackFixtures.h"
-#include "TMapTools.h"
+#include "gridclip/TMapTools.h"
 
 using gridclip_test::MakeGrid;
 using gridclip_test::MakeStack;

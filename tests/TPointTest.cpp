@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TPoint.h"
+#include "gridclip/TPoint.h"
 
 TEST(TPoint, DistanceIsEuclidean) {
   TPoint Origin(0, 0);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MapFixtures.h"
-#include "TPointTools.h"
+#include "gridclip/TPointTools.h"
 
 using gridclip_test::NaN;
 

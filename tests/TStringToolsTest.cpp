@@ -6,7 +6,7 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TStringTools.h"
+#include "gridclip/TStringTools.h"
 
 using gridclip_test::Inf;
 using gridclip_test::Max;

@@ -8,7 +8,7 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
-#include "TVectorTools.h"
+#include "gridclip/TVectorTools.h"
 
 using gridclip_test::Inf;
 using gridclip_test::Max;

@@ -13,7 +13,7 @@
 
 #include "FuzzCommon.h"
 #include "ScratchFolder.h"
-#include "TMapTools.h"
+#include "gridclip/TMapTools.h"
 
 using namespace gridclip_fuzz;
 

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "TARCGISFileTools.h"
-#include "TMap.h"
+#include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TMap.h"
 
 namespace gridclip_fuzz {
 

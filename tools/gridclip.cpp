@@ -11,9 +11,9 @@
 #include <csignal>
 #include <iostream>
 
-#include "TARCGISFileTools.h"
-#include "TErrorTools.h"
-#include "TFileReplacement.h"
+#include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TErrorTools.h"
+#include "gridclip/TFileReplacement.h"
 
 namespace {
 // Removes the spool files of the run, then ends it by the same signal, as if it had not been
@@ -31,7 +31,7 @@ void HandleEndingSignals() {
     struct sigaction Action {};
     Action.sa_handler = EndBySignal;
     sigemptyset(&Action.sa_mask);
-    Action.sa_flags = SA_RESETHAND;
+    Action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(IntSignal, &Action, nullptr);
   }
 }
