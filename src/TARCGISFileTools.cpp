@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
-#include <string_view>
 
-#include "TTextTools.h"
+#include "TMapToolsDetail.h"
 #include "gridclip/TARCGISReader.h"
 #include "gridclip/TARCGISWriter.h"
 #include "gridclip/TFileReplacement.h"
@@ -57,23 +53,6 @@ bool IsProjectionName(const std::string& StgFileName) {
   }
   return StgExtension == ".prj";
 }
-// Writes the map's rows and flushes; a row shorter than the map is written up to its end, and
-// then reading its next cell throws what it throws.
-void WriteRows(const TMap* PtrMap, TARCGISWriter& Writer) {
-  const auto SizeCols = static_cast<std::size_t>(PtrMap->MbrLngXDim);
-  for (long LngY = 0; LngY < PtrMap->MbrLngYDim; ++LngY) {
-    const std::vector<double>& VecRow = PtrMap->MbrVecRows[static_cast<std::size_t>(LngY)];
-    const std::size_t SizeWritten = std::min(SizeCols, VecRow.size());
-    Writer.WriteCells(VecRow.data(), SizeWritten);
-    if (SizeWritten < SizeCols) {
-      Writer.Flush();
-      PtrMap->GetPointVal(static_cast<long>(SizeWritten), LngY);  // throws for the short row
-    }
-    Writer.EndRow();
-  }
-  Writer.Flush();
-}
-
 TMap* ReadGrid(TARCGISReader& Reader) {
   const TARCGISHeader& Header = Reader.Header();
   auto PtrMap = std::make_unique<TMap>(Header.MbrDblCellSize);
@@ -109,7 +88,7 @@ void TARCGISFileTools::WriteARCGISFile(const TMap* PtrMap, std::ostream& Stream)
   Header.MbrDblNoDataValue = PtrMap->MbrDblNoDataValue;
   TARCGISWriter Writer(Stream);
   Writer.WriteHeader(Header);
-  WriteRows(PtrMap, Writer);
+  gridclip_detail::WriteRows(*PtrMap, Writer);
 }
 
 void TARCGISFileTools::WriteARCGISFile(const TMap* PtrMap, const std::string& StgFileName) {
@@ -173,27 +152,4 @@ void TARCGISFileTools::WriteFileList(const std::vector<TMap*>& VecMaps,
   for (std::size_t SizeI = 0; SizeI < VecMaps.size(); ++SizeI) {
     WriteARCGISFile(VecMaps[SizeI], VecFileNames[SizeI]);
   }
-}
-
-// ---- The grid body and CSV writers of TMapTools, beside the grid writer they serve ----
-
-void TMapTools::WriteFlatFile(const TMap* PtrMap, std::ostream& Stream, char ChrSeparator) {
-  TARCGISWriter Writer(Stream, ChrSeparator);
-  WriteRows(PtrMap, Writer);
-}
-
-void TMapTools::WriteCSVFile(const TMap* PtrMap, std::ostream& Stream) {
-  TTextTools::TBlockWriter Writer(Stream);
-  for (long LngX = 0; LngX < PtrMap->MbrLngXDim; ++LngX) {
-    const double DblX = PtrMap->GetXAxis().GetPoint(LngX)->MbrDblX;
-    for (long LngY = 0; LngY < PtrMap->MbrLngYDim; ++LngY) {
-      Writer.Number(DblX);
-      Writer.Char(',');
-      Writer.Number(PtrMap->GetYAxis().GetPoint(LngY)->MbrDblY);
-      Writer.Char(',');
-      Writer.Number(PtrMap->GetPointVal(LngX, LngY));
-      Writer.Char('\n');
-    }
-  }
-  Writer.Flush();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "gridclip/TARCGISWriter.h"
 #include "gridclip/TMap.h"
 #include "gridclip/TPoint.h"
 
@@ -169,6 +170,10 @@ void PointAtRow(const std::vector<TMap*>& VecMaps, std::size_t SizeFirst, long L
 
 // The no-data value of each map, in order.
 std::vector<double> NoDataValues(const std::vector<TMap*>& VecMaps);
+
+// Writes the map's rows with the writer and flushes it; a row shorter than the map is written up
+// to its end, and then reading its next cell throws what `TMap::GetPointVal` throws.
+void WriteRows(const TMap& Map, TARCGISWriter& Writer);
 
 }  // namespace gridclip_detail
 
