@@ -712,3 +712,57 @@ TEST(TTextTools, FormatTokenAndIsNumberAgreeWithTheReaderOnRandomTokens) {
   }
   EXPECT_EQ(Copied.str(), StgWritten);
 }
+
+// Decimals at the hardest places for a fast reader: on both sides of the point halfway between
+// two doubles at 19 digits, and that point exactly (ties go to the even double); whole numbers
+// by the halfway points near 2^63; and 19-digit multiples of powers of five and their
+// neighbours, at several places of the point. Each is read, and copied, as the library's
+// parser reads it.
+TEST(TTextTools, HardRoundingCasesReadAsTheLibraryParserReadsThem) {
+  const std::string Tokens[] = {
+      // 1 + k ulp + half an ulp, for k = 0, 1 and 12345: 19 digits below, above, and exactly
+      "1.000000000000000111", "1.000000000000000112",
+      "1.00000000000000011102230246251565404236316680908203125", "1.000000000000000333",
+      "1.000000000000000334", "1.00000000000000033306690738754696212708950042724609375",
+      "1.000000000002741251", "1.000000000002741252",
+      "1.00000000000274125167010197401395998895168304443359375",
+      // near 2^63, where doubles lie 1024 apart
+      "9223372036854775807", "9223372036854775296", "9223372036854775295", "9223372036854775297",
+      "9223372036854774272",
+      // 5^27 and 5^26, 19 digits each, and their neighbours
+      "7450580596923828124", "0.7450580596923828124", "74505.80596923828124", "7450580596923828125",
+      "0.7450580596923828125", "74505.80596923828125", "7450580596923828126",
+      "0.7450580596923828126", "74505.80596923828126", "1490116119384765624",
+      "0.1490116119384765624", "14901.16119384765624", "1490116119384765625",
+      "0.1490116119384765625", "14901.16119384765625", "1490116119384765626",
+      "0.1490116119384765626", "14901.16119384765626"};
+  std::string StgText;
+  std::string StgWritten;
+  for (const std::string& StgToken : Tokens) StgText += StgToken + "\n";
+  std::istringstream Stream(StgText);
+  TTextTools::TTokenReader Reader(Stream);
+  std::vector<double> VecValues;
+  ASSERT_EQ(AppendNumbers(Reader, VecValues, std::size(Tokens)),
+            TTextTools::TTokenReader::TNumbersRead::All);
+  for (std::size_t SizeI = 0; SizeI < std::size(Tokens); ++SizeI) {
+    SCOPED_TRACE(Tokens[SizeI]);
+    double DblExpected = 0.0;
+    std::from_chars(Tokens[SizeI].data(), Tokens[SizeI].data() + Tokens[SizeI].size(), DblExpected);
+    EXPECT_TRUE(SameBits(VecValues[SizeI], DblExpected)) << std::hexfloat << VecValues[SizeI];
+    char ChrText[TTextTools::MaxNumberLength];
+    StgWritten += std::string(ChrText, TTextTools::FormatNumber(ChrText, DblExpected)) + ' ';
+  }
+  std::istringstream Again(StgText);
+  TTextTools::TTokenReader Copier(Again);
+  std::ostringstream Copied;
+  {
+    TTextTools::TBlockWriter Writer(Copied);
+    std::size_t SizeDone = 0;
+    ASSERT_EQ(Copier.CopyNumbers(std::size(Tokens), Writer, ' ', SizeDone),
+              TTextTools::TTokenReader::TNumbersRead::All);
+  }
+  EXPECT_EQ(Copied.str(), StgWritten);
+  // ties to even, spelled out
+  EXPECT_EQ(VecValues[2], 1.0);
+  EXPECT_EQ(VecValues[5], 1.0000000000000004);
+}
