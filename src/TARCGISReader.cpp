@@ -187,16 +187,7 @@ struct TARCGISReader::TState {
 };
 
 TARCGISReader::TARCGISReader(std::istream& Stream) : MbrPtrState(std::make_unique<TState>()) {
-  try {
-    MbrPtrState->PtrTokens = std::make_unique<TTokenReader>(Stream);
-    MbrPtrState->Header = ReadHeader(*MbrPtrState->PtrTokens, MbrPtrState->StgFirstCell);
-    CheckBodyCanFit(MbrPtrState->Header, !MbrPtrState->StgFirstCell.empty(),
-                    MbrPtrState->PtrTokens->RemainingBytes());
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    ThrowReadFailure();
-  }
+  Start(Stream);
 }
 
 TARCGISReader::TARCGISReader(const std::string& StgFileName)
@@ -206,8 +197,12 @@ TARCGISReader::TARCGISReader(const std::string& StgFileName)
   if (std::filesystem::is_directory(StgFileName, Error)) throw "Unable to open file " + StgFileName;
   MbrPtrState->PtrFile = std::make_unique<std::ifstream>(StgFileName, std::ios_base::in);
   if (!MbrPtrState->PtrFile->is_open()) throw "Unable to open file " + StgFileName;
+  Start(*MbrPtrState->PtrFile);
+}
+
+void TARCGISReader::Start(std::istream& Stream) {
   try {
-    MbrPtrState->PtrTokens = std::make_unique<TTokenReader>(*MbrPtrState->PtrFile);
+    MbrPtrState->PtrTokens = std::make_unique<TTokenReader>(Stream);
     MbrPtrState->Header = ReadHeader(*MbrPtrState->PtrTokens, MbrPtrState->StgFirstCell);
     CheckBodyCanFit(MbrPtrState->Header, !MbrPtrState->StgFirstCell.empty(),
                     MbrPtrState->PtrTokens->RemainingBytes());

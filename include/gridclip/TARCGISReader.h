@@ -60,6 +60,8 @@ class TARCGISReader {
 
  private:
   struct TState;
+  // Reads the header from the stream; a failed read is the reader's read failure.
+  void Start(std::istream& Stream);
   template <typename TCells>
   std::size_t NextCells(std::size_t SizeCount, TCells Cells);
   [[noreturn]] void ThrowReadFailure() const;
