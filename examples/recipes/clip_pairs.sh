@@ -22,7 +22,7 @@ fail() {
 
 usage="usage: clip_pairs.sh [-p] [-j JOBS] PAIRS_FILE"
 runner="xargs"
-jobs=$(nproc)
+jobs=
 while getopts pj: opt; do
   case $opt in
     p) runner=parallel ;;
@@ -31,6 +31,7 @@ while getopts pj: opt; do
   esac
 done
 shift $((OPTIND - 1))
+[ -n "$jobs" ] || jobs=$(nproc)
 [ $# -eq 1 ] || fail "$usage"
 pairs=$1
 [ -r "$pairs" ] || fail "cannot read $pairs"
