@@ -111,12 +111,12 @@ check_pairs() {
   write_pairs "$t/some.txt" "$t/some" failing
 
   sh "$recipes/clip_pairs.sh" "$@" "$t/ok.txt" >"$t/out" 2>"$t/err" ||
-    fail "clip_pairs.sh $* ended with status $? on good pairs: $(cat "$t/err")"
+    fail "clip_pairs.sh${*:+ $*} ended with status $? on good pairs: $(cat "$t/err")"
   [ -z "$(cat "$t/out" "$t/err")" ] || fail "clip_pairs.sh printed: $(cat "$t/out" "$t/err")"
   check_pairs_written "$t/ok"
 
   if sh "$recipes/clip_pairs.sh" "$@" "$t/some.txt" >"$t/out" 2>"$t/err"; then
-    fail "clip_pairs.sh $* ended with status 0 though two pairs failed"
+    fail "clip_pairs.sh${*:+ $*} ended with status 0 though two pairs failed"
   fi
   printf '%s\n' "line 5: Unable to open file $t/missing.asc" \
     "line 6: Destination files must differ in gridclip" \
