@@ -557,15 +557,34 @@ TEST_F(GridclipCommand, LargeGridsAreClippedInBoundedMemory) {
 #endif
 }
 
-// With standard output closed, the message cannot be printed, and the status stays 0.
+namespace {
+// Runs a shell command with its standard output on a pipe whose reader is gone before it
+// starts, and SIGPIPE at its default action whatever the test runner's is: a write to standard
+// output fails, or ends the writer by SIGPIPE unless it ignores the signal itself.
+void RunShellIntoClosedPipe(const std::string& StgCommand) {
+  int IntPipe[2];
+  ASSERT_EQ(pipe(IntPipe), 0);
+  close(IntPipe[0]);
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(IntPipe[1], STDOUT_FILENO);
+    close(IntPipe[1]);
+    execl("/bin/sh", "sh", "-c", StgCommand.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(IntPipe[1]);
+  int IntStatus = 0;
+  ASSERT_EQ(waitpid(Pid, &IntStatus, 0), Pid);
+}
+}  // namespace
+
+// With standard output closed, the message cannot be printed, and the status stays 0: the run
+// neither dies of SIGPIPE (status 141) nor reports the failed print.
 TEST_F(GridclipCommand, ClosedOutputKeepsTheStatus) {
   WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  long LngRss = 0;
-  // The pipe's reader is gone before gridclip prints its message.
-  const std::string StgScript = "cd '" + MbrScratch.Path().string() + "' && (sleep 1; " +
-                                Command() + " a.asc missing.asc c.asc d.asc; echo $? > status)" +
-                                " | true";
-  EXPECT_EQ(RunShell(StgScript, LngRss), 0);
+  RunShellIntoClosedPipe("cd '" + MbrScratch.Path().string() + "' && " + Command() +
+                         " a.asc missing.asc c.asc d.asc; echo $? > status");
   EXPECT_EQ(ReadFile(Path("status")), "0\n");
 }
 
