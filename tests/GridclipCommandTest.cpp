@@ -70,6 +70,14 @@ int RunShell(const std::string& StgCommand, long& LngMaxRssKib) {
   return WIFEXITED(IntRaw) ? WEXITSTATUS(IntRaw) : -1;
 }
 
+// The words that run a command as the ordinary user nobody, with the given supplementary
+// groups, when the tests run as root; none otherwise.
+std::string AsOrdinaryUser(const std::string& StgGroups = "") {
+  if (geteuid() != 0) return "";
+  return "setpriv --reuid=65534 --regid=65534 " +
+         (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
+}
+
 class GridclipCommand : public ::testing::Test {
  protected:
   void TearDown() override { ExpectNoTemporaries(); }
@@ -319,13 +327,20 @@ TEST_F(GridclipCommand, DirectoryGivenAsSourceCannotBeOpened) {
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
+// As root, the runs are made as the ordinary user nobody, whom the file's mode keeps out.
 TEST_F(GridclipCommand, UnreadableSourceCannotBeOpened) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  fs::permissions(MbrScratch.Path(), fs::perms(0777));
   WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("locked.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
   fs::permissions(Path("locked.asc"), fs::perms::none);
-  ExpectMessage(Run("locked.asc good.asc c.asc d.asc"), "Unable to open file locked.asc");
-  ExpectMessage(Run("good.asc locked.asc c.asc d.asc"), "Unable to open file locked.asc");
+  if (geteuid() != 0 && std::ifstream(Path("locked.asc")).is_open()) {
+    GTEST_SKIP() << "this user reads files whatever their mode";
+  }
+  const std::string StgUser = AsOrdinaryUser();
+  ExpectMessage(Run("locked.asc good.asc c.asc d.asc", "", StgUser),
+                "Unable to open file locked.asc");
+  ExpectMessage(Run("good.asc locked.asc c.asc d.asc", "", StgUser),
+                "Unable to open file locked.asc");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
@@ -670,14 +685,6 @@ TEST_F(GridclipCommand, WhenBothFailTheFirstOnesMessageIsPrinted) {
 }
 
 namespace {
-// The words that run a command as the ordinary user nobody, with the given supplementary
-// groups, when the tests run as root; none otherwise.
-std::string AsOrdinaryUser(const std::string& StgGroups = "") {
-  if (geteuid() != 0) return "";
-  return "setpriv --reuid=65534 --regid=65534 " +
-         (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
-}
-
 struct TIdentity {
   uid_t IntUid;
   gid_t IntGid;
