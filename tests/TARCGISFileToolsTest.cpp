@@ -14,6 +14,7 @@
 #include "BadGridFiles.h"
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "PipeBuffer.h"
 #include "ScratchFolder.h"
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMapTools.h"
@@ -23,22 +24,11 @@ using gridclip_test::MakeGrid;
 using gridclip_test::NaN;
 using gridclip_test::Ordinates;
 using gridclip_test::ReadGridText;
+using gridclip_test::TPipeBuffer;
 using gridclip_test::WriteGridText;
 using gridclip_test::bad_grid_files::BadHeader;
 using gridclip_test::bad_grid_files::EndOfFile;
 using gridclip_test::bad_grid_files::Header32;
-
-namespace {
-
-// A stream buffer that cannot seek, as a pipe's.
-struct TNoSeekBuffer : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-    return pos_type(off_type(-1));
-  }
-};
-
-}  // namespace
 
 TEST(TARCGISFileTools, LoadBuildsGeometryAndRows) {
   auto PtrMap = ReadGridText(Header32 + "1 2 3\n4 5 6\n");
@@ -186,7 +176,7 @@ TEST(TARCGISFileTools, LoadRefusesGridsWithoutCellsBeforeAllocating) {
   for (const std::string& StgText : Cases) {
     SCOPED_TRACE(StgText.substr(0, 30));
     ASSERT_EQ(gridclip_test::ThrownText([&] { ReadGridText(StgText); }), BadHeader);
-    TNoSeekBuffer Pipe(StgText);
+    TPipeBuffer Pipe(StgText);
     std::istream PipeStream(&Pipe);
     ASSERT_EQ(
         gridclip_test::ThrownText([&] { delete TARCGISFileTools::LoadARCGISFile(PipeStream); }),
@@ -250,12 +240,6 @@ TEST(TARCGISFileTools, LoadRefusesCellsTooFineForTheirCoordinates) {
 }
 
 TEST(TARCGISFileTools, LoadFromAPipeReadsTheSameAndRefusesShortBodies) {
-  struct TPipeBuffer : std::stringbuf {
-    using std::stringbuf::stringbuf;
-    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-      return pos_type(off_type(-1));
-    }
-  };
   TPipeBuffer Good(Header32 + "1 2 3\n4 5 6\n" + Header32 + "7 8 9 10 11 12");
   std::istream GoodStream(&Good);
   std::unique_ptr<TMap> PtrFirst(TARCGISFileTools::LoadARCGISFile(GoodStream));

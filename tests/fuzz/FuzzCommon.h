@@ -2,7 +2,7 @@
 #define GRIDCLIP_TESTS_FUZZ_FUZZCOMMON_H
 
 // Helpers shared by the fuzz targets: checks that abort with a reason (so the fuzzer and the
-// replay driver both report them as crashes), a stream buffer that cannot seek, and
+// replay driver both report them as crashes), the tests' stream buffer that cannot seek, and
 // comparisons of maps bit for bit.
 
 #include <cmath>
@@ -15,10 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "PipeBuffer.h"
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMap.h"
 
 namespace gridclip_fuzz {
+
+using gridclip_test::TPipeBuffer;
 
 /// Stops the run with the reason when `BlnHolds` is false.
 inline void Check(bool BlnHolds, const char* ChrWhat) {
@@ -46,18 +49,6 @@ inline bool IsReaderMessage(const char* ChrText) {
   }
   return false;
 }
-
-/// A read-only buffer over text that refuses to seek, as a pipe does.
-class TPipeBuffer : public std::stringbuf {
- public:
-  explicit TPipeBuffer(const std::string& StgText) : std::stringbuf(StgText, std::ios_base::in) {}
-
- protected:
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-    return pos_type(off_type(-1));
-  }
-  pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
-};
 
 /// The map the reader gives for the stream, or null with `ChrMessage` set to what it threw
 /// (which must be one of its messages). Any other exception escapes and ends the run.
