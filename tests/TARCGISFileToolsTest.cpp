@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -134,6 +135,24 @@ TEST(TARCGISFileTools, LoadRefusesBadFiles) {
   for (const auto& File : gridclip_test::BadGridFiles()) {
     SCOPED_TRACE(File.ChrName);
     EXPECT_THROW_MSG(ReadGridText(File.StgText), File.ChrMessage);
+  }
+}
+
+// The list of the reader's messages that the fuzz targets accept holds what the bad grid files
+// give, each message once, and nothing more.
+TEST(TARCGISFileTools, BadGridFilesGiveEachReaderMessageAndNoOther) {
+  std::map<std::string, int> Given;
+  for (const char* ChrMessage : gridclip_test::bad_grid_files::ReaderMessages) {
+    EXPECT_TRUE(Given.emplace(ChrMessage, 0).second) << ChrMessage << " listed twice";
+  }
+  for (const auto& File : gridclip_test::BadGridFiles()) {
+    SCOPED_TRACE(File.ChrName);
+    const auto It = Given.find(File.ChrMessage);
+    ASSERT_NE(It, Given.end()) << File.ChrMessage << " is not in ReaderMessages";
+    ++It->second;
+  }
+  for (const auto& [StgMessage, IntFiles] : Given) {
+    EXPECT_GT(IntFiles, 0) << "no bad grid file gives " << StgMessage;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "BadGridFiles.h"
 #include "PipeBuffer.h"
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMap.h"
@@ -32,19 +33,7 @@ inline void Check(bool BlnHolds, const char* ChrWhat) {
 
 /// True when the reader may throw this text: its documented messages only.
 inline bool IsReaderMessage(const char* ChrText) {
-  static const char* const Messages[] = {
-      "File format error: expected to find ncols tag",
-      "File format error: expectd to find nrows tag",
-      "File format error: expected to find xllcorner tag",
-      "File format error: expected to find yllcorner tag",
-      "File format error: expected to find cellsize tag",
-      "File format error: expected to find NODATA_value tag",
-      "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile",
-      "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile",
-      "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile",
-      "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile",
-  };
-  for (const char* ChrMessage : Messages) {
+  for (const char* ChrMessage : gridclip_test::bad_grid_files::ReaderMessages) {
     if (std::strcmp(ChrText, ChrMessage) == 0) return true;
   }
   return false;
