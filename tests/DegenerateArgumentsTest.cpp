@@ -30,31 +30,16 @@ using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
 using gridclip_test::MakeStack;
+using gridclip_test::Map32;
 using gridclip_test::Max;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
 
 namespace {
-// A 3 x 2 map at (0, 0) with cell size 1.
-std::unique_ptr<TMap> Map32(double DblNoData = -9999.0) {
-  return MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}}, DblNoData);
-}
-
-// Maps without cells, laid out as the file reader would: no rows, or rows without columns.
-std::unique_ptr<TMap> NoRows() {
-  return MakeGrid(0, 0, 1, TRows{});
-}
-std::unique_ptr<TMap> NoColumns() {
-  return MakeGrid(0, 0, 1, TRows{{}, {}});
-}
-
-template <typename TValue>
-std::unique_ptr<TValue> Own1(TValue* PtrValue) {
-  return std::unique_ptr<TValue>(PtrValue);
-}
-
 // The values separated by blanks, every NaN written "nan" whatever its sign bit.
 std::string ValuesText(const std::vector<double>& VecValues) {
   std::ostringstream Text;
@@ -116,12 +101,12 @@ TEST(TAxis, GetIndexOnAnAxisHoldingNaN) {
 
 TEST(TAxisTools, ConversionsOfEmptyAndNonFiniteAxes) {
   TAxis Empty(1.0);
-  EXPECT_THROW_MSG(Own1(TAxisTools::PointsToIntervals(&Empty, 'X')),
+  EXPECT_THROW_MSG(Own(TAxisTools::PointsToIntervals(&Empty, 'X')),
                    "Index is out of range in TAxis::GetPoint");
-  EXPECT_THROW_MSG(Own1(TAxisTools::IntervalsToPoints(&Empty, 'X')),
+  EXPECT_THROW_MSG(Own(TAxisTools::IntervalsToPoints(&Empty, 'X')),
                    "Index is out of range in TAxis::GetPoint");
   const auto PtrOneEdge = MakeAxis({3}, 'X');
-  EXPECT_EQ(Own1(TAxisTools::IntervalsToPoints(PtrOneEdge.get(), 'X'))->GetSize(), 0);
+  EXPECT_EQ(Own(TAxisTools::IntervalsToPoints(PtrOneEdge.get(), 'X'))->GetSize(), 0);
   // NaN and infinite points and resolutions give NaN and infinite points, never a failure
   const struct {
     double DblBad;  // the middle point and the resolution
@@ -137,10 +122,10 @@ TEST(TAxisTools, ConversionsOfEmptyAndNonFiniteAxes) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.DblBad);
     const auto PtrPoints = MakeAxis({0, Case.DblBad, 2}, 'Y', Case.DblBad);
-    const auto PtrEdges = Own1(TAxisTools::PointsToIntervals(PtrPoints.get(), 'Y'));
+    const auto PtrEdges = Own(TAxisTools::PointsToIntervals(PtrPoints.get(), 'Y'));
     EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'Y')), Case.ChrEdges);
     EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'X')), Case.ChrEdgeOthers);
-    const auto PtrCentres = Own1(TAxisTools::IntervalsToPoints(PtrPoints.get(), 'Y'));
+    const auto PtrCentres = Own(TAxisTools::IntervalsToPoints(PtrPoints.get(), 'Y'));
     EXPECT_EQ(ValuesText(Ordinates(*PtrCentres, 'Y')), Case.ChrCentres);
     EXPECT_EQ(Ordinates(*PtrCentres, 'X'), (std::vector<double>{0, 0}));
   }
@@ -151,7 +136,7 @@ TEST(TAxisTools, ConversionsOfEmptyAndNonFiniteAxes) {
 TEST(TMap, MapsWithoutCellsRefuseEveryCell) {
   for (const auto& PtrMap : {NoRows(), NoColumns()}) {
     EXPECT_THROW_MSG(PtrMap->GetPointVal(0, 0), "X-ordinate is out of range in TMap::GetPointVal");
-    EXPECT_THROW_MSG(Own1(PtrMap->GetPoint(0, 0)),
+    EXPECT_THROW_MSG(Own(PtrMap->GetPoint(0, 0)),
                      "LngX is out of range in TMap::GetPoint (long,long)");
     const TPoint Corner(0, 0);
     EXPECT_THROW_MSG(PtrMap->GetPointVal(&Corner), "LngX is out of range in TMap::GetPointVal");
@@ -193,7 +178,7 @@ TEST(TMap, LookupsOfNonFinitePointsAreRefused) {
     EXPECT_THROW_MSG(PtrMap->GetIndex(DblBad, 'Y'), "Ordinate is out of range in TAxis::GetIndex");
     EXPECT_THROW_MSG(PtrMap->GetPointVal(&BadX), "Ordinate is out of range in TAxis::GetIndex");
     EXPECT_THROW_MSG(PtrMap->GetPointVal(&BadY), "Ordinate is out of range in TAxis::GetIndex");
-    EXPECT_THROW_MSG(Own1(PtrMap->GetPoint(&BadY)), "Ordinate is out of range in TAxis::GetIndex");
+    EXPECT_THROW_MSG(Own(PtrMap->GetPoint(&BadY)), "Ordinate is out of range in TAxis::GetIndex");
     EXPECT_THROW_MSG(PtrMap->SetPoint(&BadX, 9), "Ordinate is out of range in TAxis::GetIndex");
     EXPECT_THROW_MSG(PtrMap->GetPointValues({const_cast<TPoint*>(&BadX)}),
                      "Ordinate is out of range in TAxis::GetIndex");
@@ -237,7 +222,7 @@ TEST(TARCGISFileTools, MapsWithoutCellsAreWrittenButNotReadBack) {
     TARCGISFileTools::WriteARCGISFile(Case.PtrMap.get(), Stream);
     EXPECT_EQ(Stream.str(), Case.StgText);
     std::istringstream Back(Stream.str());
-    EXPECT_THROW_MSG(Own1(TARCGISFileTools::LoadARCGISFile(Back)),
+    EXPECT_THROW_MSG(Own(TARCGISFileTools::LoadARCGISFile(Back)),
                      "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile");
   }
   std::ostringstream Csv;
@@ -253,12 +238,12 @@ TEST(TMapTools, ClippingWithNonFiniteCornersAndMapsWithoutCells) {
   for (double DblBad : BadOrdinates) {
     SCOPED_TRACE(DblBad);
     TPoint Bad(DblBad, DblBad);
-    EXPECT_THROW_MSG(Own1(TMapTools::Extract(PtrMap.get(), const_cast<TPoint*>(&Inside), &Bad)),
+    EXPECT_THROW_MSG(Own(TMapTools::Extract(PtrMap.get(), const_cast<TPoint*>(&Inside), &Bad)),
                      "Ordinate is out of range in TAxis::GetIndex");
   }
   for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
     TPoint Corner(0, 0);
-    EXPECT_THROW_MSG(Own1(TMapTools::Extract(PtrEmpty.get(), &Corner, &Corner)),
+    EXPECT_THROW_MSG(Own(TMapTools::Extract(PtrEmpty.get(), &Corner, &Corner)),
                      "Start index is out of range in TAxis::GetSegment");
     TMap* PtrResult1 = nullptr;
     TMap* PtrResult2 = nullptr;
@@ -383,18 +368,18 @@ TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
 TEST(TMapTools, ArithmeticOnNonFiniteValues) {
   const auto PtrMap = MakeGrid(0, 0, 1, {{1, NaN, Inf}, {-Inf, 0, -9999}});
   // NaN and infinities go through the arithmetic; the no-data cell keeps its marker
-  const auto PtrSum = Own1(TMapTools::Add(PtrMap.get(), PtrMap.get()));
+  const auto PtrSum = Own(TMapTools::Add(PtrMap.get(), PtrMap.get()));
   EXPECT_TRUE(std::isnan(PtrSum->GetPointVal(1, 0)));
   EXPECT_EQ(PtrSum->GetPointVal(2, 0), Inf);
   EXPECT_EQ(PtrSum->GetPointVal(2, 1), -9999);
-  const auto PtrDifference = Own1(TMapTools::Subtract(PtrMap.get(), PtrMap.get()));
+  const auto PtrDifference = Own(TMapTools::Subtract(PtrMap.get(), PtrMap.get()));
   EXPECT_TRUE(std::isnan(PtrDifference->GetPointVal(2, 0)));
-  const auto PtrQuotient = Own1(TMapTools::Divide(PtrMap.get(), PtrMap.get()));
+  const auto PtrQuotient = Own(TMapTools::Divide(PtrMap.get(), PtrMap.get()));
   EXPECT_TRUE(std::isnan(PtrQuotient->GetPointVal(1, 1)));
   for (double DblScalar : {0.0, NaN, Inf, -Inf, Max}) {
     SCOPED_TRACE(DblScalar);
-    const auto PtrProduct = Own1(TMapTools::Multiply(PtrMap.get(), DblScalar));
-    const auto PtrDivided = Own1(TMapTools::Divide(PtrMap.get(), DblScalar));
+    const auto PtrProduct = Own(TMapTools::Multiply(PtrMap.get(), DblScalar));
+    const auto PtrDivided = Own(TMapTools::Divide(PtrMap.get(), DblScalar));
     EXPECT_EQ(PtrProduct->GetPointVal(2, 1), -9999);
     EXPECT_EQ(PtrDivided->GetPointVal(2, 1), -9999);
     const double DblExpected = 1 * DblScalar;
@@ -405,17 +390,17 @@ TEST(TMapTools, ArithmeticOnNonFiniteValues) {
 
 TEST(TMapTools, ValueRulesWithNonFiniteArguments) {
   const auto PtrMap = MakeGrid(0, 0, 1, {{1, NaN, Inf}, {-Inf, 0, -9999}});
-  const auto PtrReplaced = Own1(TMapTools::ThresholdReplace(PtrMap.get(), -Inf, 5));
+  const auto PtrReplaced = Own(TMapTools::ThresholdReplace(PtrMap.get(), -Inf, 5));
   EXPECT_TRUE(std::isnan(PtrReplaced->GetPointVal(1, 0)));
   EXPECT_EQ(PtrReplaced->GetPointVal(0, 1), 5);
-  const auto PtrMasked = Own1(TMapTools::Mask(PtrMap.get(), PtrMap.get(), NaN, 7));
+  const auto PtrMasked = Own(TMapTools::Mask(PtrMap.get(), PtrMap.get(), NaN, 7));
   EXPECT_TRUE(std::isnan(PtrMasked->GetPointVal(1, 0)));
   // (a std::map holds a NaN key only alone: it counts as equal to every other key)
-  const auto PtrNaNKey = Own1(TMapTools::ReplaceValue(PtrMap.get(), {{NaN, 1}}, -1));
+  const auto PtrNaNKey = Own(TMapTools::ReplaceValue(PtrMap.get(), {{NaN, 1}}, -1));
   EXPECT_EQ(PtrNaNKey->MbrVecRows, (TRows{{-1, -1, -1}, {-1, -1, -1}}));
-  const auto PtrTable = Own1(TMapTools::ReplaceValue(PtrMap.get(), {{Inf, 2}, {-Inf, 3}}, -1));
+  const auto PtrTable = Own(TMapTools::ReplaceValue(PtrMap.get(), {{Inf, 2}, {-Inf, 3}}, -1));
   EXPECT_EQ(PtrTable->MbrVecRows, (TRows{{-1, -1, 2}, {3, -1, -1}}));
-  const auto PtrEmptyTable = Own1(TMapTools::ReplaceValue(PtrMap.get(), {}, NaN));
+  const auto PtrEmptyTable = Own(TMapTools::ReplaceValue(PtrMap.get(), {}, NaN));
   EXPECT_TRUE(std::isnan(PtrEmptyTable->GetPointVal(0, 0)));
   EXPECT_EQ(TMapTools::CountValues(PtrMap.get(), NaN), 0);
   EXPECT_EQ(TMapTools::CountValues(PtrMap.get(), Inf), 1);
@@ -437,11 +422,11 @@ TEST(TMapTools, FillBlockWithNaNAndOnMapsWithoutCells) {
 TEST(TMapTools, ResamplingMapsWithoutCells) {
   for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
     SCOPED_TRACE(PtrEmpty->MbrLngYDim);
-    EXPECT_THROW_MSG(Own1(TMapTools::Downscale(PtrEmpty.get(), 0.5)),
+    EXPECT_THROW_MSG(Own(TMapTools::Downscale(PtrEmpty.get(), 0.5)),
                      "Index is out of range in TAxis::GetPoint");
-    EXPECT_THROW_MSG(Own1(TMapTools::BilinearInterpolate(PtrEmpty.get(), 0.5)),
+    EXPECT_THROW_MSG(Own(TMapTools::BilinearInterpolate(PtrEmpty.get(), 0.5)),
                      "Index is out of range in TAxis::GetPoint");
-    const auto PtrSplit = Own1(TMapTools::Subdivide(PtrEmpty.get(), 3));
+    const auto PtrSplit = Own(TMapTools::Subdivide(PtrEmpty.get(), 3));
     EXPECT_EQ(PtrSplit->MbrLngXDim, 3 * PtrEmpty->MbrLngXDim);
     EXPECT_EQ(PtrSplit->MbrLngYDim, 3 * PtrEmpty->MbrLngYDim);
   }
@@ -450,11 +435,11 @@ TEST(TMapTools, ResamplingMapsWithoutCells) {
 TEST(TMapTools, ResamplingMapsWithNonFiniteValues) {
   const double M = -9999;
   const auto PtrValues = MakeGrid(0, 0, 1, {{NaN, Inf, 1, 2}, {3, -Inf, 4, 5}, {6, 7, 8, 9}});
-  const auto PtrSampled = Own1(TMapTools::BilinearInterpolate(PtrValues.get(), 0.5));
+  const auto PtrSampled = Own(TMapTools::BilinearInterpolate(PtrValues.get(), 0.5));
   const std::vector<double> Unsampled(8, M);
   const std::vector<double> Sampled{M, M, -Inf, -Inf, -Inf, NaN, M, M};
   ExpectCells(*PtrSampled, {Unsampled, Unsampled, Sampled, Sampled, Unsampled, Unsampled});
-  const auto PtrSplit = Own1(TMapTools::Subdivide(PtrValues.get(), 2));
+  const auto PtrSplit = Own(TMapTools::Subdivide(PtrValues.get(), 2));
   ExpectCells(*PtrSplit, {{NaN, NaN, Inf, Inf, 1, 1, 2, 2},
                           {NaN, NaN, Inf, Inf, 1, 1, 2, 2},
                           {3, 3, -Inf, -Inf, 4, 4, 5, 5},
@@ -542,7 +527,7 @@ TEST(TMapTools, ResamplingMapsWithNonFiniteGeometry) {
       ASSERT_EQ(StgText, "<no error>");
       ExpectCells(*PtrResult, PtrOutcome->Cells);
     }
-    const auto PtrSplit = Own1(TMapTools::Subdivide(Case.PtrOdd.get(), 2));
+    const auto PtrSplit = Own(TMapTools::Subdivide(Case.PtrOdd.get(), 2));
     ExpectCells(*PtrSplit, Case.Split);
     if (std::isnan(Case.DblSplitCell)) {
       EXPECT_TRUE(std::isnan(PtrSplit->MbrDblResolution));
@@ -588,7 +573,7 @@ TEST(TMapTools, FindNonzeroNeighbourValOnAMapWithoutCells) {
 TEST(TMapTools, StackSumsOfNonFiniteValues) {
   // NaN and infinities are summed as numbers; the no-data cell stays no-data
   const auto Stack = MakeStack({{{1, NaN}, {Inf, -9999}}, {{2, 3}, {4, 5}}, {{6, 7}, {8, 9}}});
-  const auto PtrSum = Own1(TMapTools::Sum(Stack.Maps()));
+  const auto PtrSum = Own(TMapTools::Sum(Stack.Maps()));
   ExpectCells(*PtrSum, {{9, NaN}, {Inf, -9999}});
   EXPECT_TRUE(TMapTools::Threshold(std::vector<TMap*>{}, NaN).empty());
 }
@@ -676,21 +661,21 @@ TEST(TMapTools, OperationsOnMapsWithoutCellsGiveTheEmptyAxisMessage) {
     const auto PtrTwin = PtrEmpty->MbrLngYDim == 0 ? NoRows() : NoColumns();
     TMap* const PtrA = PtrEmpty.get();
     TMap* const PtrB = PtrTwin.get();
-    EXPECT_THROW_MSG(Own1(TMapTools::Add(PtrA, PtrB)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Subtract(PtrA, PtrB)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Multiply(PtrA, PtrB)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Divide(PtrA, PtrB)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Multiply(PtrA, 2.0)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Divide(PtrA, 2.0)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::RoundContents(PtrA)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Threshold(PtrA, 0)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::ThresholdReplace(PtrA, 0, 1)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Mask(PtrA, PtrB, 0, 1)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::ReplaceValue(PtrA, {}, 0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Add(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Subtract(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Multiply(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Divide(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Multiply(PtrA, 2.0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Divide(PtrA, 2.0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::RoundContents(PtrA)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Threshold(PtrA, 0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::ThresholdReplace(PtrA, 0, 1)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Mask(PtrA, PtrB, 0, 1)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::ReplaceValue(PtrA, {}, 0)), EmptyAxis);
     EXPECT_THROW_MSG(Own(TMapTools::Threshold(std::vector<TMap*>{PtrA}, 0)), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Sum({PtrA, PtrB})), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::DataCounts({PtrA})), EmptyAxis);
-    EXPECT_THROW_MSG(Own1(TMapTools::Average({PtrA, PtrB})), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Sum({PtrA, PtrB})), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::DataCounts({PtrA})), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Average({PtrA, PtrB})), EmptyAxis);
     EXPECT_THROW_MSG(Own(TMapTools::MovingAverage({PtrA, PtrB}, 2)), EmptyAxis);
     EXPECT_THROW_MSG(Own(TMapTools::ValueGradients({PtrA, PtrB}, 1)), EmptyAxis);
     EXPECT_TRUE(TMapTools::CountValues(PtrA).empty());
@@ -721,26 +706,26 @@ TEST(TMapTools, OperationsOnMapsWithoutAxesGiveTheAxisMessage) {
       {"Intersection, first", [&] { TMapTools::Intersection(PtrBare, PtrGood, PtrOut1, PtrOut2); }},
       {"Intersection, second",
        [&] { TMapTools::Intersection(PtrGood, PtrBare, PtrOut1, PtrOut2); }},
-      {"Extract", [&] { Own1(TMapTools::Extract(PtrBare, &Point, &Point)); }},
+      {"Extract", [&] { Own(TMapTools::Extract(PtrBare, &Point, &Point)); }},
       {"Insert into", [&] { TMapTools::Insert(PtrBare, PtrGood); }},
       {"Insert from", [&] { TMapTools::Insert(PtrGood, PtrBare); }},
-      {"Add", [&] { Own1(TMapTools::Add(PtrBare, PtrGood)); }},
-      {"Add, other", [&] { Own1(TMapTools::Add(PtrGood, PtrBare)); }},
-      {"Subtract", [&] { Own1(TMapTools::Subtract(PtrBare, PtrGood)); }},
-      {"Divide", [&] { Own1(TMapTools::Divide(PtrBare, PtrGood)); }},
-      {"Multiply by a number", [&] { Own1(TMapTools::Multiply(PtrBare, 2.0)); }},
-      {"Threshold", [&] { Own1(TMapTools::Threshold(PtrBare, 0.0)); }},
-      {"Mask", [&] { Own1(TMapTools::Mask(PtrBare, PtrGood, 0, 1)); }},
-      {"Downscale", [&] { Own1(TMapTools::Downscale(PtrBare, 0.5)); }},
-      {"Subdivide", [&] { Own1(TMapTools::Subdivide(PtrBare, 2)); }},
-      {"BilinearInterpolate", [&] { Own1(TMapTools::BilinearInterpolate(PtrBare, 0.5)); }},
+      {"Add", [&] { Own(TMapTools::Add(PtrBare, PtrGood)); }},
+      {"Add, other", [&] { Own(TMapTools::Add(PtrGood, PtrBare)); }},
+      {"Subtract", [&] { Own(TMapTools::Subtract(PtrBare, PtrGood)); }},
+      {"Divide", [&] { Own(TMapTools::Divide(PtrBare, PtrGood)); }},
+      {"Multiply by a number", [&] { Own(TMapTools::Multiply(PtrBare, 2.0)); }},
+      {"Threshold", [&] { Own(TMapTools::Threshold(PtrBare, 0.0)); }},
+      {"Mask", [&] { Own(TMapTools::Mask(PtrBare, PtrGood, 0, 1)); }},
+      {"Downscale", [&] { Own(TMapTools::Downscale(PtrBare, 0.5)); }},
+      {"Subdivide", [&] { Own(TMapTools::Subdivide(PtrBare, 2)); }},
+      {"BilinearInterpolate", [&] { Own(TMapTools::BilinearInterpolate(PtrBare, 0.5)); }},
       {"Sum",
        [&] {
-         Own1(TMapTools::Sum({PtrBare, PtrBare}));
+         Own(TMapTools::Sum({PtrBare, PtrBare}));
        }},
       {"Average",
        [&] {
-         Own1(TMapTools::Average({PtrBare, PtrBare}));
+         Own(TMapTools::Average({PtrBare, PtrBare}));
        }},
       {"ValueGradients",
        [&] {

@@ -33,9 +33,10 @@ inline std::vector<long> BadIndices(long LngSize) {
 /// Rows of one map, row 0 northern.
 using TRows = std::vector<std::vector<double>>;
 
-/// Takes over a map an operation returned.
-inline std::unique_ptr<TMap> Own(TMap* PtrMap) {
-  return std::unique_ptr<TMap>(PtrMap);
+/// Takes over what an operation returned: a map, an axis, a point.
+template <typename TValue>
+std::unique_ptr<TValue> Own(TValue* PtrValue) {
+  return std::unique_ptr<TValue>(PtrValue);
 }
 
 /// Expects the map to hold `Rows` exactly, NaN cells included.
@@ -74,6 +75,19 @@ inline std::unique_ptr<TMap> MakeGrid(double DblXll, double DblYll, double DblCe
   }
   PtrMap->PlaceAtCorner(DblXll, DblYll);
   return PtrMap;
+}
+
+/// A 3 x 2 map at (0, 0) with cell size 1, cells 1 2 3 / 4 5 6.
+inline std::unique_ptr<TMap> Map32(double DblNoData = -9999.0) {
+  return MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}}, DblNoData);
+}
+
+/// Maps without cells, laid out as the file reader would: no rows, or rows without columns.
+inline std::unique_ptr<TMap> NoRows() {
+  return MakeGrid(0, 0, 1, TRows{});
+}
+inline std::unique_ptr<TMap> NoColumns() {
+  return MakeGrid(0, 0, 1, TRows{{}, {}});
 }
 
 /// The map a grid file's text reads as, through a string stream (caller owns).
