@@ -23,7 +23,10 @@
 using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
+using gridclip_test::Own;
 using gridclip_test::ReadGridText;
 using gridclip_test::TPipeBuffer;
 using gridclip_test::WriteGridText;
@@ -499,4 +502,33 @@ TEST(TMapTools, WriteCSVFileGoesColumnByColumn) {
   std::ostringstream Stream;
   TMapTools::WriteCSVFile(PtrMap.get(), Stream);
   EXPECT_EQ(Stream.str(), "4512345.5,1.5,1\n4512345.5,0.5,3\n4512346.5,1.5,2\n4512346.5,0.5,4\n");
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TARCGISFileTools, MapsWithoutCellsAreWrittenButNotReadBack) {
+  const std::string StgHeader =
+      "xllcorner        0\nyllcorner        0\ncellsize 1\nNODATA_value -9999\n";
+  const struct {
+    std::unique_ptr<TMap> PtrMap;
+    std::string StgText;
+  } Cases[] = {
+      // map, text written
+      {NoRows(), "ncols 0\nnrows 0\n" + StgHeader},
+      {NoColumns(), "ncols 0\nnrows 2\n" + StgHeader + "\n\n"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.StgText);
+    std::ostringstream Stream;
+    TARCGISFileTools::WriteARCGISFile(Case.PtrMap.get(), Stream);
+    EXPECT_EQ(Stream.str(), Case.StgText);
+    std::istringstream Back(Stream.str());
+    EXPECT_THROW_MSG(Own(TARCGISFileTools::LoadARCGISFile(Back)),
+                     "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile");
+  }
+  std::ostringstream Csv;
+  TMapTools::WriteCSVFile(NoColumns().get(), Csv);
+  EXPECT_EQ(Csv.str(), "");
 }

@@ -4,19 +4,34 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "StackFixtures.h"
 #include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TMap.h"
 #include "gridclip/TMapTools.h"
+#include "gridclip/TPoint.h"
 
+using gridclip_test::BadOrdinates;
+using gridclip_test::ExpectCells;
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::Map32;
+using gridclip_test::Max;
+using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
+using gridclip_test::Own;
+using gridclip_test::TRows;
 
 namespace {
 // A rows x cols grid whose cell (x, y) holds 100 y + x.
@@ -521,4 +536,211 @@ TEST(TMapTools, ClipsOffOneLatticeKeepTheirOwnEdges) {
     EXPECT_EQ(Result.PtrSecond->GetXAxisInterval().GetPoint(0)->MbrDblX,
               std::strtod(Case.ChrClipXll2, nullptr));
   }
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, ClippingWithNonFiniteCornersAndMapsWithoutCells) {
+  const auto PtrMap = Map32();
+  const TPoint Inside(1.5, 0.5);
+  for (double DblBad : BadOrdinates) {
+    SCOPED_TRACE(DblBad);
+    TPoint Bad(DblBad, DblBad);
+    EXPECT_THROW_MSG(Own(TMapTools::Extract(PtrMap.get(), const_cast<TPoint*>(&Inside), &Bad)),
+                     "Ordinate is out of range in TAxis::GetIndex");
+  }
+  for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
+    TPoint Corner(0, 0);
+    EXPECT_THROW_MSG(Own(TMapTools::Extract(PtrEmpty.get(), &Corner, &Corner)),
+                     "Start index is out of range in TAxis::GetSegment");
+    TMap* PtrResult1 = nullptr;
+    TMap* PtrResult2 = nullptr;
+    EXPECT_THROW_MSG(TMapTools::Intersection(PtrMap.get(), PtrEmpty.get(), PtrResult1, PtrResult2),
+                     "Maps do not intersect in TMapTools::Intersection");
+    EXPECT_THROW_MSG(TMapTools::Intersection(PtrEmpty.get(), PtrMap.get(), PtrResult1, PtrResult2),
+                     "Maps do not intersect in TMapTools::Intersection");
+    EXPECT_EQ(PtrResult1, nullptr);
+    EXPECT_EQ(PtrResult2, nullptr);
+    // nothing to insert; and nothing can be inserted into a map without cells
+    TMapTools::Insert(PtrMap.get(), PtrEmpty.get());
+    EXPECT_EQ(PtrMap->MbrVecRows, (TRows{{1, 2, 3}, {4, 5, 6}}));
+    // no rows: the source reaches north of it; no columns: east of it
+    EXPECT_THROW_MSG(TMapTools::Insert(PtrEmpty.get(), PtrMap.get()),
+                     PtrEmpty->MbrLngYDim == 0
+                         ? "Insert map's NW corner is outside of the destination map in "
+                           "TMapTools::Insert"
+                         : "Insert map's SE corner is outside of the destination map in "
+                           "TMapTools::Insert");
+  }
+}
+
+// Cell sizes or corners that are not finite. A NaN cell size leaves the maps apart; a NaN or
+// infinite corner fails the lookup of the cut; an infinite cell size, or the largest one from
+// the lowest corner, covers the good map with one cell of the odd map, which is the odd map's
+// clip beside the whole good map. Inserting the odd map changes nothing.
+TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
+  const char* const Apart = "Maps do not intersect in TMapTools::Intersection";
+  const char* const OffTheAxis = "Ordinate is out of range in TAxis::GetIndex";
+  const char* const Clipped = "<no error>";
+  const auto PtrMap = Map32();
+  const TRows Cells = PtrMap->MbrVecRows;
+  const struct {
+    const char* ChrName;
+    std::unique_ptr<TMap> PtrOdd;
+    const char* ChrOddFirst;   // what the clip gives with the odd map first
+    const char* ChrOddSecond;  // and with the odd map second
+    TRows OddClip;             // a clip's cells, cell size and edges
+    double DblOddCell;
+    std::vector<double> VecOddXEdges;
+    std::vector<double> VecOddYEdges;
+    const char* ChrInsert;  // inserting the odd map into the good map
+  } Cases[] = {
+      {"NaN cell size", MakeGrid(0, 0, NaN, {{1, 2}}), Apart, Apart, {}, 0, {}, {}, OffTheAxis},
+      {"NaN corners",
+       MakeGrid(NaN, NaN, 1, {{1, 2}}),
+       OffTheAxis,
+       OffTheAxis,
+       {},
+       0,
+       {},
+       {},
+       OffTheAxis},
+      {"infinite western corner",
+       MakeGrid(Inf, 0, 1, {{1, 2}}),
+       OffTheAxis,
+       OffTheAxis,
+       {},
+       0,
+       {},
+       {},
+       OffTheAxis},
+      {"infinite cell size",
+       MakeGrid(0, 0, Inf, {{1, 2}}),
+       Clipped,
+       Clipped,
+       {{1}},
+       Inf,
+       {0, Inf},
+       {Inf, 0},
+       OffTheAxis},
+      {"largest cell size from the lowest corner",
+       MakeGrid(-Max, -Max, Max, {{1, 2}, {3, 4}}),
+       Clipped,
+       Clipped,
+       {{2}},
+       Max,
+       {0, Max},
+       {Max, 0},
+       "Insert map's NW corner is outside of the destination map in TMapTools::Insert"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    const auto& PtrOdd = Case.PtrOdd;
+    for (bool BlnOddFirst : {true, false}) {
+      SCOPED_TRACE(BlnOddFirst ? "odd map first" : "odd map second");
+      TMap* PtrResult1 = nullptr;
+      TMap* PtrResult2 = nullptr;
+      const std::string StgText = gridclip_test::ThrownText([&] {
+        if (BlnOddFirst) {
+          TMapTools::Intersection(PtrOdd.get(), PtrMap.get(), PtrResult1, PtrResult2);
+        } else {
+          TMapTools::Intersection(PtrMap.get(), PtrOdd.get(), PtrResult1, PtrResult2);
+        }
+      });
+      std::unique_ptr<TMap> PtrOwned1(PtrResult1);
+      std::unique_ptr<TMap> PtrOwned2(PtrResult2);
+      EXPECT_EQ(StgText, BlnOddFirst ? Case.ChrOddFirst : Case.ChrOddSecond);
+      if (StgText != Clipped) {
+        EXPECT_EQ(PtrResult1, nullptr);
+        EXPECT_EQ(PtrResult2, nullptr);
+        continue;
+      }
+      const TMap* PtrOddClip = BlnOddFirst ? PtrOwned1.get() : PtrOwned2.get();
+      const TMap* PtrGoodClip = BlnOddFirst ? PtrOwned2.get() : PtrOwned1.get();
+      ASSERT_NE(PtrOddClip, nullptr);
+      ASSERT_NE(PtrGoodClip, nullptr);
+      ExpectCells(*PtrOddClip, Case.OddClip);
+      EXPECT_EQ(PtrOddClip->MbrDblResolution, Case.DblOddCell);
+      EXPECT_EQ(Ordinates(*PtrOddClip->MbrPtrXAxisInterval, 'X'), Case.VecOddXEdges);
+      EXPECT_EQ(Ordinates(*PtrOddClip->MbrPtrYAxisInterval, 'Y'), Case.VecOddYEdges);
+      gridclip_test::ExpectSameGrid(*PtrGoodClip, *PtrMap);
+      ExpectCells(*PtrGoodClip, Cells);
+    }
+    EXPECT_THROW_MSG(TMapTools::Insert(PtrMap.get(), PtrOdd.get()), Case.ChrInsert);
+    ExpectCells(*PtrMap, Cells);
+  }
+}
+
+// A map made by TMap(double, long, long) has no axes: every operation that needs coordinates
+// throws instead of reading a missing axis, and writes nothing.
+TEST(TMapTools, OperationsOnMapsWithoutAxesGiveTheAxisMessage) {
+  const char* const NoAxes = "Axes are not set in TMap::GetAxis";
+  TMap Bare(1.0, 3, 2);
+  Bare.SetPoint(1, 1, 5.0);  // a value of its own, whose first cell GetFirstValues places
+  const auto PtrMap = Map32();
+  TMap* const PtrBare = &Bare;
+  TMap* const PtrGood = PtrMap.get();
+  TPoint Point(0.5, 0.5);
+  TMap* PtrOut1 = nullptr;
+  TMap* PtrOut2 = nullptr;
+  const struct {
+    const char* ChrName;
+    std::function<void()> Call;
+  } Cases[] = {
+      {"Intersection, first", [&] { TMapTools::Intersection(PtrBare, PtrGood, PtrOut1, PtrOut2); }},
+      {"Intersection, second",
+       [&] { TMapTools::Intersection(PtrGood, PtrBare, PtrOut1, PtrOut2); }},
+      {"Extract", [&] { Own(TMapTools::Extract(PtrBare, &Point, &Point)); }},
+      {"Insert into", [&] { TMapTools::Insert(PtrBare, PtrGood); }},
+      {"Insert from", [&] { TMapTools::Insert(PtrGood, PtrBare); }},
+      {"Add", [&] { Own(TMapTools::Add(PtrBare, PtrGood)); }},
+      {"Add, other", [&] { Own(TMapTools::Add(PtrGood, PtrBare)); }},
+      {"Subtract", [&] { Own(TMapTools::Subtract(PtrBare, PtrGood)); }},
+      {"Divide", [&] { Own(TMapTools::Divide(PtrBare, PtrGood)); }},
+      {"Multiply by a number", [&] { Own(TMapTools::Multiply(PtrBare, 2.0)); }},
+      {"Threshold", [&] { Own(TMapTools::Threshold(PtrBare, 0.0)); }},
+      {"Mask", [&] { Own(TMapTools::Mask(PtrBare, PtrGood, 0, 1)); }},
+      {"Downscale", [&] { Own(TMapTools::Downscale(PtrBare, 0.5)); }},
+      {"Subdivide", [&] { Own(TMapTools::Subdivide(PtrBare, 2)); }},
+      {"BilinearInterpolate", [&] { Own(TMapTools::BilinearInterpolate(PtrBare, 0.5)); }},
+      {"Sum",
+       [&] {
+         Own(TMapTools::Sum({PtrBare, PtrBare}));
+       }},
+      {"Average",
+       [&] {
+         Own(TMapTools::Average({PtrBare, PtrBare}));
+       }},
+      {"ValueGradients",
+       [&] {
+         Own(TMapTools::ValueGradients({PtrBare, PtrBare}, 1));
+       }},
+      {"GetFirstValues", [&] { TMapTools::GetFirstValues(PtrBare, {}); }},
+      {"FetchMapValues",
+       [&] {
+         TMapPoint MapPoint(0.5, 0.5);
+         TMapTools::FetchMapValues(PtrBare, {{1.0, &MapPoint}});
+       }},
+      {"WriteCSVFile",
+       [&] {
+         std::ostringstream Stream;
+         TMapTools::WriteCSVFile(PtrBare, Stream);
+       }},
+      {"GetIndex", [&] { Bare.GetIndex(0.5, 'Y'); }},
+      {"GetCoordinates", [&] { delete Bare.GetCoordinates(0, 0); }},
+      {"GetPoint by indices", [&] { delete Bare.GetPoint(0, 0); }},
+      {"GetPointVal by point", [&] { Bare.GetPointVal(&Point); }},
+      {"SetPoint by point", [&] { Bare.SetPoint(&Point, 1.0); }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    EXPECT_THROW_MSG(Case.Call(), NoAxes);
+  }
+  EXPECT_EQ(PtrOut1, nullptr);
+  EXPECT_EQ(PtrOut2, nullptr);
+  std::ostringstream Stream;
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrBare, Stream), NoAxes);
+  EXPECT_EQ(Stream.str(), "");
 }
