@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BadGridFiles.h"
+#include "ClipFixtures.h"
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
@@ -71,13 +72,9 @@ TClipResult ClipThroughMaps(const std::string& StgSource1, const std::string& St
   const std::string StgMessage = ThrownText([&] {
     const auto PtrMap1 = Own(TARCGISFileTools::LoadARCGISFile(StgSource1));
     const auto PtrMap2 = Own(TARCGISFileTools::LoadARCGISFile(StgSource2));
-    TMap* PtrRaw1 = nullptr;
-    TMap* PtrRaw2 = nullptr;
-    TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
-    const auto PtrClip1 = Own(PtrRaw1);
-    const auto PtrClip2 = Own(PtrRaw2);
-    Result.StgClip1 = WriteGridText(PtrClip1.get());
-    Result.StgClip2 = WriteGridText(PtrClip2.get());
+    const gridclip_test::TClip Clips = gridclip_test::Clip(PtrMap1.get(), PtrMap2.get());
+    Result.StgClip1 = WriteGridText(Clips.PtrFirst.get());
+    Result.StgClip2 = WriteGridText(Clips.PtrSecond.get());
   });
   if (StgMessage != "<no error>") Result = {StgMessage};
   return Result;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClipFixtures.h"
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "StackFixtures.h"
@@ -21,6 +22,7 @@
 #include "gridclip/TPoint.h"
 
 using gridclip_test::BadOrdinates;
+using gridclip_test::Clip;
 using gridclip_test::ExpectCells;
 using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
@@ -31,6 +33,7 @@ using gridclip_test::NoColumns;
 using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
+using gridclip_test::TClip;
 using gridclip_test::TRows;
 
 namespace {
@@ -43,18 +46,6 @@ std::vector<std::vector<double>> Numbered(int IntCols, int IntRows) {
     }
   }
   return Rows;
-}
-
-struct TClip {
-  std::unique_ptr<TMap> PtrFirst;
-  std::unique_ptr<TMap> PtrSecond;
-};
-
-TClip Clip(TMap* PtrMap1, TMap* PtrMap2) {
-  TMap* PtrRaw1 = nullptr;
-  TMap* PtrRaw2 = nullptr;
-  TMapTools::Intersection(PtrMap1, PtrMap2, PtrRaw1, PtrRaw2);
-  return {std::unique_ptr<TMap>(PtrRaw1), std::unique_ptr<TMap>(PtrRaw2)};
 }
 
 // The block of `Rows` from column X0 and row Y0, Cols x RowCount cells.
@@ -640,25 +631,15 @@ TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
     const auto& PtrOdd = Case.PtrOdd;
     for (bool BlnOddFirst : {true, false}) {
       SCOPED_TRACE(BlnOddFirst ? "odd map first" : "odd map second");
-      TMap* PtrResult1 = nullptr;
-      TMap* PtrResult2 = nullptr;
+      // A failure that sets a result all the same throws gridclip_test::ResultSetOnFailure.
+      TClip Result;
       const std::string StgText = gridclip_test::ThrownText([&] {
-        if (BlnOddFirst) {
-          TMapTools::Intersection(PtrOdd.get(), PtrMap.get(), PtrResult1, PtrResult2);
-        } else {
-          TMapTools::Intersection(PtrMap.get(), PtrOdd.get(), PtrResult1, PtrResult2);
-        }
+        Result = BlnOddFirst ? Clip(PtrOdd.get(), PtrMap.get()) : Clip(PtrMap.get(), PtrOdd.get());
       });
-      std::unique_ptr<TMap> PtrOwned1(PtrResult1);
-      std::unique_ptr<TMap> PtrOwned2(PtrResult2);
       EXPECT_EQ(StgText, BlnOddFirst ? Case.ChrOddFirst : Case.ChrOddSecond);
-      if (StgText != Clipped) {
-        EXPECT_EQ(PtrResult1, nullptr);
-        EXPECT_EQ(PtrResult2, nullptr);
-        continue;
-      }
-      const TMap* PtrOddClip = BlnOddFirst ? PtrOwned1.get() : PtrOwned2.get();
-      const TMap* PtrGoodClip = BlnOddFirst ? PtrOwned2.get() : PtrOwned1.get();
+      if (StgText != Clipped) continue;
+      const TMap* PtrOddClip = BlnOddFirst ? Result.PtrFirst.get() : Result.PtrSecond.get();
+      const TMap* PtrGoodClip = BlnOddFirst ? Result.PtrSecond.get() : Result.PtrFirst.get();
       ASSERT_NE(PtrOddClip, nullptr);
       ASSERT_NE(PtrGoodClip, nullptr);
       ExpectCells(*PtrOddClip, Case.OddClip);

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "ClipFixtures.h"
 #include "FuzzCommon.h"
 #include "ScratchFolder.h"
-#include "gridclip/TMapTools.h"
 
 using namespace gridclip_fuzz;
 
@@ -39,17 +39,17 @@ const char* ClipInMemory(const std::string& StgFirst, const std::string& StgSeco
   if (PtrMap1 == nullptr) return ChrMessage;
   const std::unique_ptr<TMap> PtrMap2 = LoadOrMessage(Stream2, ChrMessage);
   if (PtrMap2 == nullptr) return ChrMessage;
-  TMap* PtrRaw1 = nullptr;
-  TMap* PtrRaw2 = nullptr;
+  gridclip_test::TClip Clips;
   try {
-    TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
+    Clips = gridclip_test::Clip(PtrMap1.get(), PtrMap2.get());
   } catch (const char* ChrText) {
-    Check(PtrRaw1 == nullptr && PtrRaw2 == nullptr, "a result is set although Intersection failed");
+    Check(std::strcmp(ChrText, gridclip_test::ResultSetOnFailure) != 0,
+          "a result is set although Intersection failed");
     Check(IsClipMessage(ChrText), "Intersection threw a text that is not one of its messages");
     return ChrText;
   }
-  const std::unique_ptr<TMap> PtrClip1(PtrRaw1);
-  const std::unique_ptr<TMap> PtrClip2(PtrRaw2);
+  const std::unique_ptr<TMap>& PtrClip1 = Clips.PtrFirst;
+  const std::unique_ptr<TMap>& PtrClip2 = Clips.PtrSecond;
   const TMap* Sources[] = {PtrMap1.get(), PtrMap2.get()};
   TMap* Results[] = {PtrClip1.get(), PtrClip2.get()};
   for (int IntI = 0; IntI < 2; ++IntI) {
