@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "BadGridFiles.h"
+#include "FileFixtures.h"
 #include "ScratchFolder.h"
+
+using gridclip_test::ReadFile;
+using gridclip_test::Snapshot;
 
 namespace {
 namespace fs = std::filesystem;
@@ -29,32 +33,6 @@ struct TRun {
   int IntStatus;
   long LngMaxRssKib;
 };
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  std::stringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
-}
-
-// Every file below the folder with its content (links and other non-regular files by kind).
-std::map<std::string, std::string> Snapshot(const fs::path& Folder) {
-  std::map<std::string, std::string> Files;
-  std::error_code Error;  // a link loop has no status to follow
-  for (auto It = fs::recursive_directory_iterator(Folder); It != fs::recursive_directory_iterator();
-       It.increment(Error)) {
-    const fs::directory_entry& Entry = *It;
-    const std::string StgName = Entry.path().lexically_relative(Folder).string();
-    if (Entry.is_symlink()) {
-      Files[StgName] = "link to " + fs::read_symlink(Entry.path()).string();
-    } else if (Entry.is_regular_file()) {
-      Files[StgName] = ReadFile(Entry.path());
-    } else if (!Entry.is_directory()) {
-      Files[StgName] = "special file";
-    }
-  }
-  return Files;
-}
 
 // Runs a shell command and waits for it, with its status and its peak memory.
 int RunShell(const std::string& StgCommand, long& LngMaxRssKib) {
@@ -85,7 +63,7 @@ class GridclipCommand : public ::testing::Test {
   std::string Path(const std::string& StgName) const { return MbrScratch.File(StgName); }
 
   void WriteText(const std::string& StgName, const std::string& StgText) const {
-    std::ofstream(Path(StgName), std::ios::binary) << StgText;
+    gridclip_test::WriteFile(Path(StgName), StgText);
   }
 
   // Runs gridclip with the arguments (already quoted as needed) from the scratch folder,

@@ -21,13 +21,17 @@
 #include "BadGridFiles.h"
 #include "ClipFixtures.h"
 #include "ErrorText.h"
+#include "FileFixtures.h"
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMapTools.h"
 
 using gridclip_test::Own;
+using gridclip_test::ReadFile;
+using gridclip_test::Snapshot;
 using gridclip_test::ThrownText;
+using gridclip_test::WriteFile;
 using gridclip_test::WriteGridText;
 
 namespace {
@@ -35,28 +39,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* NoFile = "<no file>";
 
-std::string ReadFile(const std::string& StgName) {
-  if (!fs::exists(StgName)) return NoFile;
-  std::ifstream File(StgName, std::ios::binary);
-  std::stringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
-}
-
-void WriteFile(const std::string& StgName, const std::string& StgText) {
-  std::ofstream(StgName, std::ios::binary) << StgText;
-}
-
-// Every file below the folder with its content.
-std::map<std::string, std::string> Snapshot(const fs::path& Folder) {
-  std::map<std::string, std::string> Files;
-  for (const auto& Entry : fs::recursive_directory_iterator(Folder)) {
-    const std::string StgName = Entry.path().lexically_relative(Folder).string();
-    Files[StgName] = Entry.is_symlink() ? "link to " + fs::read_symlink(Entry.path()).string()
-                     : Entry.is_regular_file() ? ReadFile(Entry.path().string())
-                                               : "not a regular file";
-  }
-  return Files;
+// The file's text, or NoFile when there is none.
+std::string ReadIfAny(const std::string& StgName) {
+  return fs::exists(StgName) ? ReadFile(StgName) : NoFile;
 }
 
 // What a clip gave: the message (empty when none) and the two clips' texts.
@@ -91,8 +76,8 @@ TClipResult ClipFiles(const std::string& StgSource1, const std::string& StgSourc
     TARCGISFileTools::IntersectFiles(StgSource1, StgSource2, StgDest1, StgDest2, BlnReadAtOnce);
   });
   if (Result.StgMessage == "<no error>") Result.StgMessage.clear();
-  Result.StgClip1 = ReadFile(StgDest1);
-  Result.StgClip2 = ReadFile(StgDest2);
+  Result.StgClip1 = ReadIfAny(StgDest1);
+  Result.StgClip2 = ReadIfAny(StgDest2);
   return Result;
 }
 

@@ -14,6 +14,7 @@
 
 #include "BadGridFiles.h"
 #include "ErrorText.h"
+#include "FileFixtures.h"
 #include "MapFixtures.h"
 #include "PipeBuffer.h"
 #include "ScratchFolder.h"
@@ -439,8 +440,7 @@ TEST(TARCGISFileTools, CopyProjectionCopiesTheBytesOrLeavesTheDestinationAlone) 
   std::ofstream(Scratch.File("src.prj"), std::ios::binary) << StgWkt;
   std::ofstream(Scratch.File("dst.prj"), std::ios::binary) << "old";
   const auto Read = [&Scratch](const char* ChrName) {
-    std::ifstream File(Scratch.File(ChrName), std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(File), {}};
+    return gridclip_test::ReadFile(Scratch.File(ChrName));
   };
   EXPECT_FALSE(TARCGISFileTools::CopyProjection(Scratch.File("none.asc"), Scratch.File("dst.asc")));
   EXPECT_EQ(Read("dst.prj"), "old");

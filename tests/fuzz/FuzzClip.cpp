@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ClipFixtures.h"
+#include "FileFixtures.h"
 #include "FuzzCommon.h"
 #include "ScratchFolder.h"
 
@@ -67,16 +68,7 @@ const char* ClipInMemory(const std::string& StgFirst, const std::string& StgSeco
 }
 
 void WriteFile(const std::string& StgPath, const std::string& StgText) {
-  std::ofstream File(StgPath, std::ios::binary | std::ios::trunc);
-  File << StgText;
-  Check(static_cast<bool>(File), "writing an input file failed");
-}
-
-std::string ReadFile(const std::string& StgPath) {
-  std::ifstream File(StgPath, std::ios::binary);
-  std::stringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
+  Check(gridclip_test::WriteFile(StgPath, StgText), "writing an input file failed");
 }
 }  // namespace
 
@@ -103,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* PtrData, std::size_t S
     return 0;
   }
   Check(ChrExpected == nullptr, "IntersectFiles clipped what whole maps refuse");
-  Check(ReadFile(Scratch.File("c.asc")) == StgClip1 && ReadFile(Scratch.File("d.asc")) == StgClip2,
+  Check(gridclip_test::ReadFile(Scratch.File("c.asc")) == StgClip1 &&
+            gridclip_test::ReadFile(Scratch.File("d.asc")) == StgClip2,
         "IntersectFiles wrote other clips than whole maps give");
   return 0;
 }
