@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -101,6 +102,12 @@ inline std::string WriteGridText(const TMap* PtrMap) {
   std::ostringstream Stream;
   TARCGISFileTools::WriteARCGISFile(PtrMap, Stream);
   return Stream.str();
+}
+
+/// The shortest text that reads back as the double.
+inline std::string ShortestText(double DblValue) {
+  char ChrText[32];
+  return std::string(ChrText, std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue).ptr);
 }
 
 /// A cell as a grid file may hold it, and the text the writer gives the value it reads as.

@@ -29,6 +29,7 @@
 
 using gridclip_test::Own;
 using gridclip_test::ReadFile;
+using gridclip_test::ShortestText;
 using gridclip_test::Snapshot;
 using gridclip_test::ThrownText;
 using gridclip_test::WriteFile;
@@ -81,12 +82,6 @@ TClipResult ClipFiles(const std::string& StgSource1, const std::string& StgSourc
   return Result;
 }
 
-// The shortest text that reads back as the double.
-std::string Shortest(double DblValue) {
-  char ChrText[64];
-  return std::string(ChrText, std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue).ptr);
-}
-
 struct TGrid {
   long LngCols;
   long LngRows;
@@ -125,7 +120,7 @@ std::string GridText(const TGrid& Grid, const TLayout& Layout) {
   Line("ncols", std::to_string(Grid.LngCols));
   Line("nrows", std::to_string(Grid.LngRows));
   const auto Corner = [&Layout](double DblValue) {
-    if (Layout.IntCornerDecimals < 0) return Shortest(DblValue);
+    if (Layout.IntCornerDecimals < 0) return ShortestText(DblValue);
     char ChrText[400];
     std::snprintf(ChrText, sizeof ChrText, "%.*f", Layout.IntCornerDecimals, DblValue);
     return std::string(ChrText);
@@ -136,10 +131,10 @@ std::string GridText(const TGrid& Grid, const TLayout& Layout) {
   Layout.BlnYCentre ? Line("yllcenter", Corner(Grid.DblYll + DblHalf))
                     : Line("yllcorner", Corner(Grid.DblYll));
   if (Layout.BlnDxDy) {
-    Line("dx", Shortest(Grid.DblCell));
-    Line("dy", Shortest(Grid.DblCell));
+    Line("dx", ShortestText(Grid.DblCell));
+    Line("dy", ShortestText(Grid.DblCell));
   } else {
-    Line("cellsize", Shortest(Grid.DblCell));
+    Line("cellsize", ShortestText(Grid.DblCell));
   }
   if (!Layout.BlnNoNoData) Line("NODATA_value", "-9999");
   const std::size_t SizePerLine = Layout.IntPerLine > 0

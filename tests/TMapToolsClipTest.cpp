@@ -33,6 +33,7 @@ using gridclip_test::NoColumns;
 using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
+using gridclip_test::ShortestText;
 using gridclip_test::TClip;
 using gridclip_test::TRows;
 
@@ -389,12 +390,6 @@ std::string DecimalText(long long LngUnits, int IntDecimals) {
   }
   StgDigits.insert(StgDigits.size() - static_cast<std::size_t>(IntDecimals), ".");
   return (LngUnits < 0 ? "-" : "") + StgDigits;
-}
-
-// The shortest text that reads back as the value.
-std::string ShortestText(double DblValue) {
-  char ChrText[32];
-  return std::string(ChrText, std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue).ptr);
 }
 
 // A grid placed as the reader places a header's corner and cell size, given as text.
