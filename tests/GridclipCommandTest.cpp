@@ -19,8 +19,11 @@
 
 #include "BadGridFiles.h"
 #include "FileFixtures.h"
+#include "MapFixtures.h"
 #include "ScratchFolder.h"
 
+using gridclip_test::Body5x5;
+using gridclip_test::GridText;
 using gridclip_test::ReadFile;
 using gridclip_test::Snapshot;
 
@@ -109,24 +112,14 @@ class GridclipCommand : public ::testing::Test {
     EXPECT_EQ(Result.IntStatus, 0);
   }
 
-  static std::string Grid(int IntCols, int IntRows, const std::string& StgXll,
-                          const std::string& StgYll, const std::string& StgCell,
-                          const std::string& StgNoData, const std::string& StgBody) {
-    return "ncols " + std::to_string(IntCols) + "\nnrows " + std::to_string(IntRows) +
-           "\nxllcorner " + StgXll + "\nyllcorner " + StgYll + "\ncellsize " + StgCell +
-           "\nNODATA_value " + StgNoData + "\n" + StgBody;
-  }
-
   gridclip_test::TScratchFolder MbrScratch;
 };
 
 const std::string Usage = "Usage: gridclip source_file1 source_file2 dest_file1 dest_file2";
-const std::string Body5x5 =
-    "1 2 3 4 5\n6 7 8 9 10\n11 12 13 14 15\n16 17 18 19 20\n21 22 23 24 25\n";
 }  // namespace
 
 TEST_F(GridclipCommand, WrongArgumentCountPrintsUsage) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc c.asc"), Usage);
   ExpectMessage(Run("a.asc a.asc c.asc d.asc e.asc"), Usage);
   ExpectMessage(Run(""), Usage);
@@ -134,23 +127,23 @@ TEST_F(GridclipCommand, WrongArgumentCountPrintsUsage) {
 }
 
 TEST_F(GridclipCommand, MissingSourceWritesNothing) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc missing.asc c.asc d.asc"), "Unable to open file missing.asc");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
 TEST_F(GridclipCommand, BadInputWritesNothing) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("bad.asc", Grid(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("bad.asc", GridText(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
   ExpectMessage(Run("a.asc bad.asc c.asc d.asc"),
                 "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
 }
 
 TEST_F(GridclipCommand, MapsThatDoNotOverlap) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "5", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "5", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "Maps do not intersect in TMapTools::Intersection");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
@@ -178,10 +171,10 @@ TEST_F(GridclipCommand, OverlappingGridsAreClipped) {
        "-9999\n",
        "25 \n", "1 \n"},
   };
-  WriteText("a.asc", Grid(5, 5, "100", "200", "10", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "100", "200", "10", "-9999", Body5x5));
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
-    WriteText("b.asc", Grid(5, 5, Case.ChrXll2, Case.ChrYll2, "10", "-9999", Body5x5));
+    WriteText("b.asc", GridText(5, 5, Case.ChrXll2, Case.ChrYll2, "10", "-9999", Body5x5));
     ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
     EXPECT_EQ(ReadFile(Path("c.asc")), Case.StgHeader + Case.StgBody1);
     EXPECT_EQ(ReadFile(Path("d.asc")), Case.StgHeader + Case.StgBody2);
@@ -190,8 +183,8 @@ TEST_F(GridclipCommand, OverlappingGridsAreClipped) {
 
 TEST_F(GridclipCommand, SevenDigitCoordinatesAndNoDataComeBackExact) {
   const std::string Body = "1.25 -32768 3\n4 5 6.125\n-32768 8 9\n";
-  WriteText("a.asc", Grid(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
-  WriteText("b.asc", Grid(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
+  WriteText("a.asc", GridText(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
+  WriteText("b.asc", GridText(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
   ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
   const std::string Expected =
       "ncols 3\nnrows 3\nxllcorner 500000.5\nyllcorner 4512345.5\ncellsize 0.5\n"
@@ -201,14 +194,14 @@ TEST_F(GridclipCommand, SevenDigitCoordinatesAndNoDataComeBackExact) {
 }
 
 TEST_F(GridclipCommand, FirstDestinationInMissingFolder) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc nodir/c.asc d.asc"), "Unable to open file nodir/c.asc");
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
 TEST_F(GridclipCommand, SourceNamedAsDestination) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
   const std::string StgHeader =
       "ncols 3\nnrows 5\nxllcorner        2\nyllcorner        0\ncellsize 1\nNODATA_value -9999\n";
@@ -223,7 +216,7 @@ TEST_F(GridclipCommand, SourceNamedAsDestination) {
 
 TEST_F(GridclipCommand, FullDiskIsReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc /dev/full out.asc"), "Unable to write file /dev/full");
   EXPECT_FALSE(fs::exists(Path("out.asc")));
 }
@@ -276,7 +269,7 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
   for (const auto& File : gridclip_test::BadGridFiles()) {
     Sources.push_back({File.ChrName, File.StgText, File.ChrMessage});
   }
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   for (const auto& Source : Sources) {
     SCOPED_TRACE(Source.StgName);
     WriteText("source.asc", Source.StgText);
@@ -294,7 +287,7 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
 }
 
 TEST_F(GridclipCommand, DirectoryGivenAsSourceCannotBeOpened) {
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   fs::create_directory(Path("folder.asc"));
   ExpectMessage(Run("folder.asc good.asc c.asc d.asc"), "Unable to open file folder.asc");
   ExpectMessage(Run("good.asc folder.asc c.asc d.asc"), "Unable to open file folder.asc");
@@ -308,8 +301,8 @@ TEST_F(GridclipCommand, DirectoryGivenAsSourceCannotBeOpened) {
 // As root, the runs are made as the ordinary user nobody, whom the file's mode keeps out.
 TEST_F(GridclipCommand, UnreadableSourceCannotBeOpened) {
   fs::permissions(MbrScratch.Path(), fs::perms(0777));
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("locked.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("locked.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   fs::permissions(Path("locked.asc"), fs::perms::none);
   if (geteuid() != 0 && std::ifstream(Path("locked.asc")).is_open()) {
     GTEST_SKIP() << "this user reads files whatever their mode";
@@ -330,8 +323,8 @@ const std::string Differ = "Destination files must differ in gridclip";
 // A failed run leaves every source and every destination byte for byte as it was, also when a
 // source is named as the destination written first.
 TEST_F(GridclipCommand, FailedRunChangesNoFile) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("old.asc", "an older file\n");
   fs::create_directory(Path("folder"));
   const bool BlnFull = fs::exists("/dev/full");
@@ -367,7 +360,7 @@ TEST_F(GridclipCommand, FailedRunChangesNoFile) {
 // name through ".", "..", a symbolic link (also one that leads to a file not yet made) or a
 // hard link, and an absolute name beside a relative one.
 TEST_F(GridclipCommand, DestinationsNamingOneFileAreRefused) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("old.asc", "an older file\n");
   fs::create_directory(Path("sub"));
   fs::create_symlink("old.asc", Path("link.asc"));
@@ -391,8 +384,8 @@ TEST_F(GridclipCommand, DestinationsNamingOneFileAreRefused) {
 }
 
 TEST_F(GridclipCommand, LinkedDestinationIsWrittenThroughAndStaysALink) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b.asc clip1.asc clip2.asc"), "");
   fs::create_directory(Path("data"));
   WriteText("data/real.asc", "an older file\n");
@@ -406,7 +399,7 @@ TEST_F(GridclipCommand, LinkedDestinationIsWrittenThroughAndStaysALink) {
 }
 
 TEST_F(GridclipCommand, DestinationsKeepOrGetTheirPermissions) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("kept.asc", "an older file\n");
   fs::permissions(Path("kept.asc"), fs::perms(0604));
   const auto Mode = [this](const std::string& StgName) {
@@ -421,7 +414,7 @@ TEST_F(GridclipCommand, DestinationsKeepOrGetTheirPermissions) {
 
 // A destination that is not a regular file cannot be replaced: it is written directly.
 TEST_F(GridclipCommand, DevicesAndPipesAreWrittenDirectly) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc clip.asc /dev/null"), "");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   fs::create_symlink("/dev/null", Path("null.asc"));
@@ -442,7 +435,7 @@ TEST_F(GridclipCommand, DevicesAndPipesAreWrittenDirectly) {
 // A device of zeros, and NUL bytes from a pipe, hold one endless token: refused in seconds
 // and in bounded memory.
 TEST_F(GridclipCommand, EndlessSourcesAreRefusedInBoundedMemory) {
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ASSERT_EQ(mkfifo(Path("zeros.asc").c_str(), 0600), 0);
   const struct {
     const char* ChrArgs;
@@ -575,7 +568,7 @@ void RunShellIntoClosedPipe(const std::string& StgCommand) {
 // With standard output closed, the message cannot be printed, and the status stays 0: the run
 // neither dies of SIGPIPE (status 141) nor reports the failed print.
 TEST_F(GridclipCommand, ClosedOutputKeepsTheStatus) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   RunShellIntoClosedPipe("cd '" + MbrScratch.Path().string() + "' && " + Command() +
                          " a.asc missing.asc c.asc d.asc; echo $? > status");
   EXPECT_EQ(ReadFile(Path("status")), "0\n");
@@ -588,7 +581,7 @@ TEST_F(GridclipCommand, FullDiskChangesNoFile) {
   for (int IntI = 0; IntI < 30; ++IntI) StgRow += "424.48 ";
   std::string StgBody;
   for (int IntI = 0; IntI < 30; ++IntI) StgBody += StgRow + "\n";
-  WriteText("a.asc", Grid(30, 30, "0", "0", "1", "-9999", StgBody));  // 6.3 kB: two pages
+  WriteText("a.asc", GridText(30, 30, "0", "0", "1", "-9999", StgBody));  // 6.3 kB: two pages
   WriteText("old.asc", "an older file\n");
   const std::string StgScript =
       "mount -t tmpfs -o size=12k tmpfs small || exit 99\n"
@@ -622,11 +615,11 @@ TEST_F(GridclipCommand, FullDiskChangesNoFile) {
 TEST_F(GridclipCommand, ProjectionFilesFollowTheirGrids) {
   const std::string StgWkt =
       "PROJCS[\"WGS 84 / UTM zone 32N\",GEOGCS[\"WGS 84\"]]\r\n\xC3\xA9\n";  // any bytes
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("a.prj", StgWkt);
-  WriteText("b", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("b", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("b.prj", "other projection");
-  WriteText("plain.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("plain.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b c.asc d"), "");
   EXPECT_EQ(ReadFile(Path("c.prj")), StgWkt);
   EXPECT_EQ(ReadFile(Path("d.prj")), "other projection");
@@ -650,8 +643,8 @@ TEST_F(GridclipCommand, ProjectionFilesFollowTheirGrids) {
 // The sources are read, and the clips written, at once where they can be: when both fail, the
 // first one's message is printed, as when they run in turn.
 TEST_F(GridclipCommand, WhenBothFailTheFirstOnesMessageIsPrinted) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("short.asc", Grid(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("short.asc", GridText(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
   WriteText("untagged.asc", "nothing but words\n");
   for (int IntRun = 0; IntRun < 5; ++IntRun) {
     ExpectMessage(Run("short.asc untagged.asc c.asc d.asc"), EndOfFile);
@@ -681,9 +674,9 @@ TIdentity IdentityOf(const std::string& StgPath) {
 // destinations already replaced get their old content back, new ones are removed again, and the
 // run prints its message. Runs in a mount namespace of its own.
 TEST_F(GridclipCommand, FailedRenameRestoresEveryDestination) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("a.prj", "projection of a");
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("d1.asc", "old first destination\n");
   WriteText("d2.asc", "old second destination\n");
   WriteText("c.prj", "old projection\n");
@@ -721,8 +714,8 @@ TEST_F(GridclipCommand, StickyFolderOfOthersEndsAllNew) {
   fs::permissions(MbrScratch.Path(), fs::perms(0755));
   fs::create_directory(Path("shared"));
   fs::permissions(Path("shared"), fs::perms(01777));
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("shared/mine.asc", "the user's old file\n");
   WriteText("shared/theirs.asc", "another user's old file\n");
   ASSERT_EQ(chown(Path("shared/mine.asc").c_str(), 65534, 65534), 0);
@@ -745,7 +738,7 @@ TEST_F(GridclipCommand, StickyFolderOfOthersEndsAllNew) {
 TEST_F(GridclipCommand, DestinationsKeepTheirIdentity) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users and groups";
   fs::permissions(MbrScratch.Path(), fs::perms(0777));
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   for (const char* ChrName : {"owned.asc", "linked.asc", "member.asc", "stranger.asc"}) {
     WriteText(ChrName, "an old file\n");
   }
@@ -811,7 +804,7 @@ bool WaitForSpool(const fs::path& Folder, const std::string& StgDest) {
 // SIGINT, SIGTERM and SIGHUP remove the run's spool files and end it by the same signal. The
 // run is held while it opens its second destination, a FIFO nobody reads.
 TEST_F(GridclipCommand, EndingSignalsRemoveTheSpools) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ASSERT_EQ(mkfifo(Path("fifo.asc").c_str(), 0600), 0);
   for (const int IntSignal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(IntSignal);
@@ -830,7 +823,7 @@ TEST_F(GridclipCommand, EndingSignalsRemoveTheSpools) {
 
 // A signal that was ignored when the run started (SIGHUP under nohup) stays ignored.
 TEST_F(GridclipCommand, IgnoredHangupStaysIgnored) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ASSERT_EQ(mkfifo(Path("fifo.asc").c_str(), 0600), 0);
   const pid_t Pid =
       StartCommand(MbrScratch.Path(), Command() + " a.asc a.asc d1.asc fifo.asc", SIGHUP);
@@ -858,12 +851,12 @@ TEST_F(GridclipCommand, IgnoredHangupStaysIgnored) {
 // a projection file beside its clip. A destination named so, whose source has a projection,
 // would be that projection's file too, and is refused.
 TEST_F(GridclipCommand, GridNamedAsAProjectionFileHasNone) {
-  WriteText("dem.PRJ", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("other.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("dem.PRJ", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("other.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("dclip.prj", "an unrelated projection\n");
   ExpectMessage(Run("dem.PRJ other.asc dclip.asc oclip.asc"), "");
   EXPECT_EQ(ReadFile(Path("dclip.prj")), "an unrelated projection\n");
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("a.prj", "projection of a");
   const auto Before = Snapshot(MbrScratch.Path());
   ExpectMessage(Run("a.asc other.asc out.prj o2.asc"), Differ);
@@ -874,8 +867,8 @@ TEST_F(GridclipCommand, GridNamedAsAProjectionFileHasNone) {
 // written, one after the other.
 TEST_F(GridclipCommand, OneThreadWhenNoSecondCanBeHad) {
   fs::permissions(MbrScratch.Path(), fs::perms(0777));
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   // LeakSanitizer's final check needs a thread of its own, which the limit denies too.
   ExpectMessage(
       Run("a.asc b.asc c.asc d.asc", "export ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\";",
@@ -887,8 +880,8 @@ TEST_F(GridclipCommand, OneThreadWhenNoSecondCanBeHad) {
 
 // A source, or a source's projection file, that opens but cannot be read is named as such.
 TEST_F(GridclipCommand, ReadErrorsNameTheFile) {
-  WriteText("b.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("x.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("x.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   fs::create_symlink("/proc/self/mem", Path("x.prj"));
   const auto Before = Snapshot(MbrScratch.Path());
   ExpectMessage(Run("/proc/self/mem b.asc c.asc d.asc"), "Unable to read file /proc/self/mem");
@@ -899,7 +892,7 @@ TEST_F(GridclipCommand, ReadErrorsNameTheFile) {
 
 // /dev/stdout and /dev/fd/N are written through the descriptor, whatever it is: a pipe, a file.
 TEST_F(GridclipCommand, StandardOutputAsDestination) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   long LngRss = 0;
   ASSERT_EQ(RunShell("cd '" + MbrScratch.Path().string() + "' && " + Command() +
                          " a.asc a.asc /dev/stdout d.asc | cat > piped.txt && " + Command() +

@@ -91,6 +91,19 @@ inline std::unique_ptr<TMap> NoColumns() {
   return MakeGrid(0, 0, 1, TRows{{}, {}});
 }
 
+/// The text of a grid file: the six header lines with the values as given, then `StgBody`.
+inline std::string GridText(long LngCols, long LngRows, const std::string& StgXll,
+                            const std::string& StgYll, const std::string& StgCell,
+                            const std::string& StgNoData, const std::string& StgBody) {
+  return "ncols " + std::to_string(LngCols) + "\nnrows " + std::to_string(LngRows) +
+         "\nxllcorner " + StgXll + "\nyllcorner " + StgYll + "\ncellsize " + StgCell +
+         "\nNODATA_value " + StgNoData + "\n" + StgBody;
+}
+
+/// The body of a 5 x 5 grid holding 1 to 25, row by row.
+inline const std::string Body5x5 =
+    "1 2 3 4 5\n6 7 8 9 10\n11 12 13 14 15\n16 17 18 19 20\n21 22 23 24 25\n";
+
 /// The map a grid file's text reads as, through a string stream (caller owns).
 inline std::unique_ptr<TMap> ReadGridText(const std::string& StgText) {
   std::istringstream Stream(StgText);

@@ -27,6 +27,7 @@
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMapTools.h"
 
+using gridclip_test::Body5x5;
 using gridclip_test::Own;
 using gridclip_test::ReadFile;
 using gridclip_test::ShortestText;
@@ -244,13 +245,9 @@ class TPairSource {
   std::mt19937_64 MbrRandom;
 };
 
-const std::string Body5x5 =
-    "1 2 3 4 5\n6 7 8 9 10\n11 12 13 14 15\n16 17 18 19 20\n21 22 23 24 25\n";
-
 std::string Grid5x5(const std::string& StgXll, const std::string& StgYll,
                     const std::string& StgBody = Body5x5) {
-  return "ncols 5\nnrows 5\nxllcorner " + StgXll + "\nyllcorner " + StgYll +
-         "\ncellsize 1\nNODATA_value -9999\n" + StgBody;
+  return gridclip_test::GridText(5, 5, StgXll, StgYll, "1", "-9999", StgBody);
 }
 
 }  // namespace
