@@ -211,15 +211,13 @@ TEST(TMapTools, InsertNeverWritesPastAShortDestinationRow) {
 
 namespace {
 // A grid file of `IntCols` x `IntRows` cells of 1 with the header values given as text.
-std::string GridText(int IntCols, int IntRows, const std::string& StgXll, const std::string& StgYll,
-                     const std::string& StgCell) {
+std::string OnesGridText(int IntCols, int IntRows, const std::string& StgXll,
+                         const std::string& StgYll, const std::string& StgCell) {
   std::string StgRow;
   for (int IntX = 0; IntX < IntCols; ++IntX) StgRow += "1 ";
-  std::string StgText = "ncols " + std::to_string(IntCols) + "\nnrows " + std::to_string(IntRows) +
-                        "\nxllcorner " + StgXll + "\nyllcorner " + StgYll + "\ncellsize " +
-                        StgCell + "\nNODATA_value -9999\n";
-  for (int IntY = 0; IntY < IntRows; ++IntY) StgText += StgRow + "\n";
-  return StgText;
+  std::string StgBody;
+  for (int IntY = 0; IntY < IntRows; ++IntY) StgBody += StgRow + "\n";
+  return gridclip_test::GridText(IntCols, IntRows, StgXll, StgYll, StgCell, "-9999", StgBody);
 }
 
 // The header of a written map: its first six lines.
@@ -262,7 +260,7 @@ TEST(TMapTools, SelfClipReproducesTheHeaderExactly) {
       for (const char* ChrYll : Corners) {
         SCOPED_TRACE(std::string(ChrCell) + " at " + ChrXll + ", " + ChrYll);
         const auto PtrMap =
-            gridclip_test::ReadGridText(GridText(300, 200, ChrXll, ChrYll, ChrCell));
+            gridclip_test::ReadGridText(OnesGridText(300, 200, ChrXll, ChrYll, ChrCell));
         const TClip Result = Clip(PtrMap.get(), PtrMap.get());
         for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
           ASSERT_EQ(PtrClip->MbrLngXDim, 300);
@@ -321,9 +319,9 @@ TEST(TMapTools, ClipsOfGridsOnOneLatticeHaveIdenticalHeaders) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
     const auto PtrMap1 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols, Case.IntRows, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+        OnesGridText(Case.IntCols, Case.IntRows, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
     const auto PtrMap2 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols, Case.IntRows, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+        OnesGridText(Case.IntCols, Case.IntRows, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
     const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
     const std::string StgHeader1 = HeaderOf(Result.PtrFirst.get());
     EXPECT_EQ(HeaderOf(Result.PtrSecond.get()), StgHeader1);
@@ -369,9 +367,9 @@ TEST(TMapTools, GridsOnOneLatticeSharingOneColumnOrRowAreClipped) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::string(Case.ChrCell) + " at " + Case.ChrXll1 + ", " + Case.ChrYll1);
     const auto PtrMap1 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols1, Case.IntRows1, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+        OnesGridText(Case.IntCols1, Case.IntRows1, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
     const auto PtrMap2 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols2, Case.IntRows2, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+        OnesGridText(Case.IntCols2, Case.IntRows2, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
     const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
     for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
       EXPECT_EQ(PtrClip->MbrLngXDim, Case.IntClipCols);
