@@ -5,6 +5,7 @@
 // each one, the command tests give each one as the first and as the second source, and each is
 // a seed of the reader's fuzz target as tests/fuzz/corpus/load_grid/bad_<name>, byte for byte
 // (a unit test checks it; `gridclip_bad_grid_seeds tests/fuzz/corpus/load_grid` writes them).
+// Without GoogleTest: the fuzz targets take the reader's messages from here.
 
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ inline constexpr const char* BadCell =
     "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile";
 inline constexpr const char* EndOfFile =
     "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile";
+
+// Every message the reader throws (a unit test checks that the bad grid files give each one
+// and no other); the fuzz targets accept these and no other.
+inline constexpr const char* ReaderMessages[] = {NcolsTag,    NrowsTag,  XllTag,    YllTag,
+                                                 CellsizeTag, NodataTag, NotSquare, BadHeader,
+                                                 BadCell,     EndOfFile};
 
 // A good 3 by 2 grid with cell size 1 at (0, 0), with the first `StgFind` replaced.
 inline std::string Grid32With(const std::string& StgFind, const std::string& StgReplace) {

@@ -18,7 +18,14 @@
 #include <vector>
 
 #include "BadGridFiles.h"
+#include "FileFixtures.h"
+#include "MapFixtures.h"
 #include "ScratchFolder.h"
+
+using gridclip_test::Body5x5;
+using gridclip_test::GridText;
+using gridclip_test::ReadFile;
+using gridclip_test::Snapshot;
 
 namespace {
 namespace fs = std::filesystem;
@@ -29,32 +36,6 @@ struct TRun {
   int IntStatus;
   long LngMaxRssKib;
 };
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  std::stringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
-}
-
-// Every file below the folder with its content (links and other non-regular files by kind).
-std::map<std::string, std::string> Snapshot(const fs::path& Folder) {
-  std::map<std::string, std::string> Files;
-  std::error_code Error;  // a link loop has no status to follow
-  for (auto It = fs::recursive_directory_iterator(Folder); It != fs::recursive_directory_iterator();
-       It.increment(Error)) {
-    const fs::directory_entry& Entry = *It;
-    const std::string StgName = Entry.path().lexically_relative(Folder).string();
-    if (Entry.is_symlink()) {
-      Files[StgName] = "link to " + fs::read_symlink(Entry.path()).string();
-    } else if (Entry.is_regular_file()) {
-      Files[StgName] = ReadFile(Entry.path());
-    } else if (!Entry.is_directory()) {
-      Files[StgName] = "special file";
-    }
-  }
-  return Files;
-}
 
 // Runs a shell command and waits for it, with its status and its peak memory.
 int RunShell(const std::string& StgCommand, long& LngMaxRssKib) {
@@ -70,6 +51,14 @@ int RunShell(const std::string& StgCommand, long& LngMaxRssKib) {
   return WIFEXITED(IntRaw) ? WEXITSTATUS(IntRaw) : -1;
 }
 
+// The words that run a command as the ordinary user nobody, with the given supplementary
+// groups, when the tests run as root; none otherwise.
+std::string AsOrdinaryUser(const std::string& StgGroups = "") {
+  if (geteuid() != 0) return "";
+  return "setpriv --reuid=65534 --regid=65534 " +
+         (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
+}
+
 class GridclipCommand : public ::testing::Test {
  protected:
   void TearDown() override { ExpectNoTemporaries(); }
@@ -77,7 +66,7 @@ class GridclipCommand : public ::testing::Test {
   std::string Path(const std::string& StgName) const { return MbrScratch.File(StgName); }
 
   void WriteText(const std::string& StgName, const std::string& StgText) const {
-    std::ofstream(Path(StgName), std::ios::binary) << StgText;
+    gridclip_test::WriteFile(Path(StgName), StgText);
   }
 
   // Runs gridclip with the arguments (already quoted as needed) from the scratch folder,
@@ -123,24 +112,14 @@ class GridclipCommand : public ::testing::Test {
     EXPECT_EQ(Result.IntStatus, 0);
   }
 
-  static std::string Grid(int IntCols, int IntRows, const std::string& StgXll,
-                          const std::string& StgYll, const std::string& StgCell,
-                          const std::string& StgNoData, const std::string& StgBody) {
-    return "ncols " + std::to_string(IntCols) + "\nnrows " + std::to_string(IntRows) +
-           "\nxllcorner " + StgXll + "\nyllcorner " + StgYll + "\ncellsize " + StgCell +
-           "\nNODATA_value " + StgNoData + "\n" + StgBody;
-  }
-
   gridclip_test::TScratchFolder MbrScratch;
 };
 
 const std::string Usage = "Usage: gridclip source_file1 source_file2 dest_file1 dest_file2";
-const std::string Body5x5 =
-    "1 2 3 4 5\n6 7 8 9 10\n11 12 13 14 15\n16 17 18 19 20\n21 22 23 24 25\n";
 }  // namespace
 
 TEST_F(GridclipCommand, WrongArgumentCountPrintsUsage) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc c.asc"), Usage);
   ExpectMessage(Run("a.asc a.asc c.asc d.asc e.asc"), Usage);
   ExpectMessage(Run(""), Usage);
@@ -148,23 +127,23 @@ TEST_F(GridclipCommand, WrongArgumentCountPrintsUsage) {
 }
 
 TEST_F(GridclipCommand, MissingSourceWritesNothing) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc missing.asc c.asc d.asc"), "Unable to open file missing.asc");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
 TEST_F(GridclipCommand, BadInputWritesNothing) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("bad.asc", Grid(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("bad.asc", GridText(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
   ExpectMessage(Run("a.asc bad.asc c.asc d.asc"),
                 "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
 }
 
 TEST_F(GridclipCommand, MapsThatDoNotOverlap) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "5", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "5", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "Maps do not intersect in TMapTools::Intersection");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
@@ -192,10 +171,10 @@ TEST_F(GridclipCommand, OverlappingGridsAreClipped) {
        "-9999\n",
        "25 \n", "1 \n"},
   };
-  WriteText("a.asc", Grid(5, 5, "100", "200", "10", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "100", "200", "10", "-9999", Body5x5));
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
-    WriteText("b.asc", Grid(5, 5, Case.ChrXll2, Case.ChrYll2, "10", "-9999", Body5x5));
+    WriteText("b.asc", GridText(5, 5, Case.ChrXll2, Case.ChrYll2, "10", "-9999", Body5x5));
     ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
     EXPECT_EQ(ReadFile(Path("c.asc")), Case.StgHeader + Case.StgBody1);
     EXPECT_EQ(ReadFile(Path("d.asc")), Case.StgHeader + Case.StgBody2);
@@ -204,8 +183,8 @@ TEST_F(GridclipCommand, OverlappingGridsAreClipped) {
 
 TEST_F(GridclipCommand, SevenDigitCoordinatesAndNoDataComeBackExact) {
   const std::string Body = "1.25 -32768 3\n4 5 6.125\n-32768 8 9\n";
-  WriteText("a.asc", Grid(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
-  WriteText("b.asc", Grid(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
+  WriteText("a.asc", GridText(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
+  WriteText("b.asc", GridText(3, 3, "500000.5", "4512345.5", "0.5", "-32768", Body));
   ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
   const std::string Expected =
       "ncols 3\nnrows 3\nxllcorner 500000.5\nyllcorner 4512345.5\ncellsize 0.5\n"
@@ -215,14 +194,14 @@ TEST_F(GridclipCommand, SevenDigitCoordinatesAndNoDataComeBackExact) {
 }
 
 TEST_F(GridclipCommand, FirstDestinationInMissingFolder) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc nodir/c.asc d.asc"), "Unable to open file nodir/c.asc");
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
 TEST_F(GridclipCommand, SourceNamedAsDestination) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b.asc c.asc d.asc"), "");
   const std::string StgHeader =
       "ncols 3\nnrows 5\nxllcorner        2\nyllcorner        0\ncellsize 1\nNODATA_value -9999\n";
@@ -237,7 +216,7 @@ TEST_F(GridclipCommand, SourceNamedAsDestination) {
 
 TEST_F(GridclipCommand, FullDiskIsReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc /dev/full out.asc"), "Unable to write file /dev/full");
   EXPECT_FALSE(fs::exists(Path("out.asc")));
 }
@@ -290,7 +269,7 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
   for (const auto& File : gridclip_test::BadGridFiles()) {
     Sources.push_back({File.ChrName, File.StgText, File.ChrMessage});
   }
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   for (const auto& Source : Sources) {
     SCOPED_TRACE(Source.StgName);
     WriteText("source.asc", Source.StgText);
@@ -308,7 +287,7 @@ TEST_F(GridclipCommand, HostileSourcesGetTheirMessageAndWriteNothing) {
 }
 
 TEST_F(GridclipCommand, DirectoryGivenAsSourceCannotBeOpened) {
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   fs::create_directory(Path("folder.asc"));
   ExpectMessage(Run("folder.asc good.asc c.asc d.asc"), "Unable to open file folder.asc");
   ExpectMessage(Run("good.asc folder.asc c.asc d.asc"), "Unable to open file folder.asc");
@@ -319,13 +298,20 @@ TEST_F(GridclipCommand, DirectoryGivenAsSourceCannotBeOpened) {
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
 
+// As root, the runs are made as the ordinary user nobody, whom the file's mode keeps out.
 TEST_F(GridclipCommand, UnreadableSourceCannotBeOpened) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("locked.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  fs::permissions(MbrScratch.Path(), fs::perms(0777));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("locked.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   fs::permissions(Path("locked.asc"), fs::perms::none);
-  ExpectMessage(Run("locked.asc good.asc c.asc d.asc"), "Unable to open file locked.asc");
-  ExpectMessage(Run("good.asc locked.asc c.asc d.asc"), "Unable to open file locked.asc");
+  if (geteuid() != 0 && std::ifstream(Path("locked.asc")).is_open()) {
+    GTEST_SKIP() << "this user reads files whatever their mode";
+  }
+  const std::string StgUser = AsOrdinaryUser();
+  ExpectMessage(Run("locked.asc good.asc c.asc d.asc", "", StgUser),
+                "Unable to open file locked.asc");
+  ExpectMessage(Run("good.asc locked.asc c.asc d.asc", "", StgUser),
+                "Unable to open file locked.asc");
   EXPECT_FALSE(fs::exists(Path("c.asc")));
   EXPECT_FALSE(fs::exists(Path("d.asc")));
 }
@@ -337,8 +323,8 @@ const std::string Differ = "Destination files must differ in gridclip";
 // A failed run leaves every source and every destination byte for byte as it was, also when a
 // source is named as the destination written first.
 TEST_F(GridclipCommand, FailedRunChangesNoFile) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("old.asc", "an older file\n");
   fs::create_directory(Path("folder"));
   const bool BlnFull = fs::exists("/dev/full");
@@ -374,7 +360,7 @@ TEST_F(GridclipCommand, FailedRunChangesNoFile) {
 // name through ".", "..", a symbolic link (also one that leads to a file not yet made) or a
 // hard link, and an absolute name beside a relative one.
 TEST_F(GridclipCommand, DestinationsNamingOneFileAreRefused) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("old.asc", "an older file\n");
   fs::create_directory(Path("sub"));
   fs::create_symlink("old.asc", Path("link.asc"));
@@ -398,8 +384,8 @@ TEST_F(GridclipCommand, DestinationsNamingOneFileAreRefused) {
 }
 
 TEST_F(GridclipCommand, LinkedDestinationIsWrittenThroughAndStaysALink) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b.asc clip1.asc clip2.asc"), "");
   fs::create_directory(Path("data"));
   WriteText("data/real.asc", "an older file\n");
@@ -413,7 +399,7 @@ TEST_F(GridclipCommand, LinkedDestinationIsWrittenThroughAndStaysALink) {
 }
 
 TEST_F(GridclipCommand, DestinationsKeepOrGetTheirPermissions) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("kept.asc", "an older file\n");
   fs::permissions(Path("kept.asc"), fs::perms(0604));
   const auto Mode = [this](const std::string& StgName) {
@@ -428,7 +414,7 @@ TEST_F(GridclipCommand, DestinationsKeepOrGetTheirPermissions) {
 
 // A destination that is not a regular file cannot be replaced: it is written directly.
 TEST_F(GridclipCommand, DevicesAndPipesAreWrittenDirectly) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc a.asc clip.asc /dev/null"), "");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   fs::create_symlink("/dev/null", Path("null.asc"));
@@ -449,7 +435,7 @@ TEST_F(GridclipCommand, DevicesAndPipesAreWrittenDirectly) {
 // A device of zeros, and NUL bytes from a pipe, hold one endless token: refused in seconds
 // and in bounded memory.
 TEST_F(GridclipCommand, EndlessSourcesAreRefusedInBoundedMemory) {
-  WriteText("good.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("good.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ASSERT_EQ(mkfifo(Path("zeros.asc").c_str(), 0600), 0);
   const struct {
     const char* ChrArgs;
@@ -557,15 +543,34 @@ TEST_F(GridclipCommand, LargeGridsAreClippedInBoundedMemory) {
 #endif
 }
 
-// With standard output closed, the message cannot be printed, and the status stays 0.
+namespace {
+// Runs a shell command with its standard output on a pipe whose reader is gone before it
+// starts, and SIGPIPE at its default action whatever the test runner's is: a write to standard
+// output fails, or ends the writer by SIGPIPE unless it ignores the signal itself.
+void RunShellIntoClosedPipe(const std::string& StgCommand) {
+  int IntPipe[2];
+  ASSERT_EQ(pipe(IntPipe), 0);
+  close(IntPipe[0]);
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(IntPipe[1], STDOUT_FILENO);
+    close(IntPipe[1]);
+    execl("/bin/sh", "sh", "-c", StgCommand.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(IntPipe[1]);
+  int IntStatus = 0;
+  ASSERT_EQ(waitpid(Pid, &IntStatus, 0), Pid);
+}
+}  // namespace
+
+// With standard output closed, the message cannot be printed, and the status stays 0: the run
+// neither dies of SIGPIPE (status 141) nor reports the failed print.
 TEST_F(GridclipCommand, ClosedOutputKeepsTheStatus) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  long LngRss = 0;
-  // The pipe's reader is gone before gridclip prints its message.
-  const std::string StgScript = "cd '" + MbrScratch.Path().string() + "' && (sleep 1; " +
-                                Command() + " a.asc missing.asc c.asc d.asc; echo $? > status)" +
-                                " | true";
-  EXPECT_EQ(RunShell(StgScript, LngRss), 0);
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  RunShellIntoClosedPipe("cd '" + MbrScratch.Path().string() + "' && " + Command() +
+                         " a.asc missing.asc c.asc d.asc; echo $? > status");
   EXPECT_EQ(ReadFile(Path("status")), "0\n");
 }
 
@@ -576,7 +581,7 @@ TEST_F(GridclipCommand, FullDiskChangesNoFile) {
   for (int IntI = 0; IntI < 30; ++IntI) StgRow += "424.48 ";
   std::string StgBody;
   for (int IntI = 0; IntI < 30; ++IntI) StgBody += StgRow + "\n";
-  WriteText("a.asc", Grid(30, 30, "0", "0", "1", "-9999", StgBody));  // 6.3 kB: two pages
+  WriteText("a.asc", GridText(30, 30, "0", "0", "1", "-9999", StgBody));  // 6.3 kB: two pages
   WriteText("old.asc", "an older file\n");
   const std::string StgScript =
       "mount -t tmpfs -o size=12k tmpfs small || exit 99\n"
@@ -610,11 +615,11 @@ TEST_F(GridclipCommand, FullDiskChangesNoFile) {
 TEST_F(GridclipCommand, ProjectionFilesFollowTheirGrids) {
   const std::string StgWkt =
       "PROJCS[\"WGS 84 / UTM zone 32N\",GEOGCS[\"WGS 84\"]]\r\n\xC3\xA9\n";  // any bytes
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("a.prj", StgWkt);
-  WriteText("b", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("b", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("b.prj", "other projection");
-  WriteText("plain.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("plain.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   ExpectMessage(Run("a.asc b c.asc d"), "");
   EXPECT_EQ(ReadFile(Path("c.prj")), StgWkt);
   EXPECT_EQ(ReadFile(Path("d.prj")), "other projection");
@@ -638,8 +643,8 @@ TEST_F(GridclipCommand, ProjectionFilesFollowTheirGrids) {
 // The sources are read, and the clips written, at once where they can be: when both fail, the
 // first one's message is printed, as when they run in turn.
 TEST_F(GridclipCommand, WhenBothFailTheFirstOnesMessageIsPrinted) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("short.asc", Grid(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("short.asc", GridText(5, 5, "0", "0", "1", "-9999", "1 2 3\n"));
   WriteText("untagged.asc", "nothing but words\n");
   for (int IntRun = 0; IntRun < 5; ++IntRun) {
     ExpectMessage(Run("short.asc untagged.asc c.asc d.asc"), EndOfFile);
@@ -651,14 +656,6 @@ TEST_F(GridclipCommand, WhenBothFailTheFirstOnesMessageIsPrinted) {
 }
 
 namespace {
-// The words that run a command as the ordinary user nobody, with the given supplementary
-// groups, when the tests run as root; none otherwise.
-std::string AsOrdinaryUser(const std::string& StgGroups = "") {
-  if (geteuid() != 0) return "";
-  return "setpriv --reuid=65534 --regid=65534 " +
-         (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
-}
-
 struct TIdentity {
   uid_t IntUid;
   gid_t IntGid;
@@ -677,9 +674,9 @@ TIdentity IdentityOf(const std::string& StgPath) {
 // destinations already replaced get their old content back, new ones are removed again, and the
 // run prints its message. Runs in a mount namespace of its own.
 TEST_F(GridclipCommand, FailedRenameRestoresEveryDestination) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("a.prj", "projection of a");
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("d1.asc", "old first destination\n");
   WriteText("d2.asc", "old second destination\n");
   WriteText("c.prj", "old projection\n");
@@ -717,8 +714,8 @@ TEST_F(GridclipCommand, StickyFolderOfOthersEndsAllNew) {
   fs::permissions(MbrScratch.Path(), fs::perms(0755));
   fs::create_directory(Path("shared"));
   fs::permissions(Path("shared"), fs::perms(01777));
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("shared/mine.asc", "the user's old file\n");
   WriteText("shared/theirs.asc", "another user's old file\n");
   ASSERT_EQ(chown(Path("shared/mine.asc").c_str(), 65534, 65534), 0);
@@ -741,7 +738,7 @@ TEST_F(GridclipCommand, StickyFolderOfOthersEndsAllNew) {
 TEST_F(GridclipCommand, DestinationsKeepTheirIdentity) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users and groups";
   fs::permissions(MbrScratch.Path(), fs::perms(0777));
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   for (const char* ChrName : {"owned.asc", "linked.asc", "member.asc", "stranger.asc"}) {
     WriteText(ChrName, "an old file\n");
   }
@@ -807,7 +804,7 @@ bool WaitForSpool(const fs::path& Folder, const std::string& StgDest) {
 // SIGINT, SIGTERM and SIGHUP remove the run's spool files and end it by the same signal. The
 // run is held while it opens its second destination, a FIFO nobody reads.
 TEST_F(GridclipCommand, EndingSignalsRemoveTheSpools) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ASSERT_EQ(mkfifo(Path("fifo.asc").c_str(), 0600), 0);
   for (const int IntSignal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(IntSignal);
@@ -826,7 +823,7 @@ TEST_F(GridclipCommand, EndingSignalsRemoveTheSpools) {
 
 // A signal that was ignored when the run started (SIGHUP under nohup) stays ignored.
 TEST_F(GridclipCommand, IgnoredHangupStaysIgnored) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   ASSERT_EQ(mkfifo(Path("fifo.asc").c_str(), 0600), 0);
   const pid_t Pid =
       StartCommand(MbrScratch.Path(), Command() + " a.asc a.asc d1.asc fifo.asc", SIGHUP);
@@ -854,12 +851,12 @@ TEST_F(GridclipCommand, IgnoredHangupStaysIgnored) {
 // a projection file beside its clip. A destination named so, whose source has a projection,
 // would be that projection's file too, and is refused.
 TEST_F(GridclipCommand, GridNamedAsAProjectionFileHasNone) {
-  WriteText("dem.PRJ", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("other.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("dem.PRJ", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("other.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   WriteText("dclip.prj", "an unrelated projection\n");
   ExpectMessage(Run("dem.PRJ other.asc dclip.asc oclip.asc"), "");
   EXPECT_EQ(ReadFile(Path("dclip.prj")), "an unrelated projection\n");
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("a.prj", "projection of a");
   const auto Before = Snapshot(MbrScratch.Path());
   ExpectMessage(Run("a.asc other.asc out.prj o2.asc"), Differ);
@@ -870,8 +867,8 @@ TEST_F(GridclipCommand, GridNamedAsAProjectionFileHasNone) {
 // written, one after the other.
 TEST_F(GridclipCommand, OneThreadWhenNoSecondCanBeHad) {
   fs::permissions(MbrScratch.Path(), fs::perms(0777));
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("b.asc", Grid(5, 5, "2", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
   // LeakSanitizer's final check needs a thread of its own, which the limit denies too.
   ExpectMessage(
       Run("a.asc b.asc c.asc d.asc", "export ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\";",
@@ -883,8 +880,8 @@ TEST_F(GridclipCommand, OneThreadWhenNoSecondCanBeHad) {
 
 // A source, or a source's projection file, that opens but cannot be read is named as such.
 TEST_F(GridclipCommand, ReadErrorsNameTheFile) {
-  WriteText("b.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
-  WriteText("x.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("b.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("x.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   fs::create_symlink("/proc/self/mem", Path("x.prj"));
   const auto Before = Snapshot(MbrScratch.Path());
   ExpectMessage(Run("/proc/self/mem b.asc c.asc d.asc"), "Unable to read file /proc/self/mem");
@@ -895,7 +892,7 @@ TEST_F(GridclipCommand, ReadErrorsNameTheFile) {
 
 // /dev/stdout and /dev/fd/N are written through the descriptor, whatever it is: a pipe, a file.
 TEST_F(GridclipCommand, StandardOutputAsDestination) {
-  WriteText("a.asc", Grid(5, 5, "0", "0", "1", "-9999", Body5x5));
+  WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   long LngRss = 0;
   ASSERT_EQ(RunShell("cd '" + MbrScratch.Path().string() + "' && " + Command() +
                          " a.asc a.asc /dev/stdout d.asc | cat > piped.txt && " + Command() +

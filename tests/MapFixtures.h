@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -33,9 +34,10 @@ inline std::vector<long> BadIndices(long LngSize) {
 /// Rows of one map, row 0 northern.
 using TRows = std::vector<std::vector<double>>;
 
-/// Takes over a map an operation returned.
-inline std::unique_ptr<TMap> Own(TMap* PtrMap) {
-  return std::unique_ptr<TMap>(PtrMap);
+/// Takes over what an operation returned: a map, an axis, a point.
+template <typename TValue>
+std::unique_ptr<TValue> Own(TValue* PtrValue) {
+  return std::unique_ptr<TValue>(PtrValue);
 }
 
 /// Expects the map to hold `Rows` exactly, NaN cells included.
@@ -76,6 +78,32 @@ inline std::unique_ptr<TMap> MakeGrid(double DblXll, double DblYll, double DblCe
   return PtrMap;
 }
 
+/// A 3 x 2 map at (0, 0) with cell size 1, cells 1 2 3 / 4 5 6.
+inline std::unique_ptr<TMap> Map32(double DblNoData = -9999.0) {
+  return MakeGrid(0, 0, 1, {{1, 2, 3}, {4, 5, 6}}, DblNoData);
+}
+
+/// Maps without cells, laid out as the file reader would: no rows, or rows without columns.
+inline std::unique_ptr<TMap> NoRows() {
+  return MakeGrid(0, 0, 1, TRows{});
+}
+inline std::unique_ptr<TMap> NoColumns() {
+  return MakeGrid(0, 0, 1, TRows{{}, {}});
+}
+
+/// The text of a grid file: the six header lines with the values as given, then `StgBody`.
+inline std::string GridText(long LngCols, long LngRows, const std::string& StgXll,
+                            const std::string& StgYll, const std::string& StgCell,
+                            const std::string& StgNoData, const std::string& StgBody) {
+  return "ncols " + std::to_string(LngCols) + "\nnrows " + std::to_string(LngRows) +
+         "\nxllcorner " + StgXll + "\nyllcorner " + StgYll + "\ncellsize " + StgCell +
+         "\nNODATA_value " + StgNoData + "\n" + StgBody;
+}
+
+/// The body of a 5 x 5 grid holding 1 to 25, row by row.
+inline const std::string Body5x5 =
+    "1 2 3 4 5\n6 7 8 9 10\n11 12 13 14 15\n16 17 18 19 20\n21 22 23 24 25\n";
+
 /// The map a grid file's text reads as, through a string stream (caller owns).
 inline std::unique_ptr<TMap> ReadGridText(const std::string& StgText) {
   std::istringstream Stream(StgText);
@@ -87,6 +115,12 @@ inline std::string WriteGridText(const TMap* PtrMap) {
   std::ostringstream Stream;
   TARCGISFileTools::WriteARCGISFile(PtrMap, Stream);
   return Stream.str();
+}
+
+/// The shortest text that reads back as the double.
+inline std::string ShortestText(double DblValue) {
+  char ChrText[32];
+  return std::string(ChrText, std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue).ptr);
 }
 
 /// A cell as a grid file may hold it, and the text the writer gives the value it reads as.

@@ -19,14 +19,21 @@
 #include <vector>
 
 #include "BadGridFiles.h"
+#include "ClipFixtures.h"
 #include "ErrorText.h"
+#include "FileFixtures.h"
 #include "MapFixtures.h"
 #include "ScratchFolder.h"
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMapTools.h"
 
+using gridclip_test::Body5x5;
 using gridclip_test::Own;
+using gridclip_test::ReadFile;
+using gridclip_test::ShortestText;
+using gridclip_test::Snapshot;
 using gridclip_test::ThrownText;
+using gridclip_test::WriteFile;
 using gridclip_test::WriteGridText;
 
 namespace {
@@ -34,28 +41,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* NoFile = "<no file>";
 
-std::string ReadFile(const std::string& StgName) {
-  if (!fs::exists(StgName)) return NoFile;
-  std::ifstream File(StgName, std::ios::binary);
-  std::stringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
-}
-
-void WriteFile(const std::string& StgName, const std::string& StgText) {
-  std::ofstream(StgName, std::ios::binary) << StgText;
-}
-
-// Every file below the folder with its content.
-std::map<std::string, std::string> Snapshot(const fs::path& Folder) {
-  std::map<std::string, std::string> Files;
-  for (const auto& Entry : fs::recursive_directory_iterator(Folder)) {
-    const std::string StgName = Entry.path().lexically_relative(Folder).string();
-    Files[StgName] = Entry.is_symlink() ? "link to " + fs::read_symlink(Entry.path()).string()
-                     : Entry.is_regular_file() ? ReadFile(Entry.path().string())
-                                               : "not a regular file";
-  }
-  return Files;
+// The file's text, or NoFile when there is none.
+std::string ReadIfAny(const std::string& StgName) {
+  return fs::exists(StgName) ? ReadFile(StgName) : NoFile;
 }
 
 // What a clip gave: the message (empty when none) and the two clips' texts.
@@ -71,13 +59,9 @@ TClipResult ClipThroughMaps(const std::string& StgSource1, const std::string& St
   const std::string StgMessage = ThrownText([&] {
     const auto PtrMap1 = Own(TARCGISFileTools::LoadARCGISFile(StgSource1));
     const auto PtrMap2 = Own(TARCGISFileTools::LoadARCGISFile(StgSource2));
-    TMap* PtrRaw1 = nullptr;
-    TMap* PtrRaw2 = nullptr;
-    TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
-    const auto PtrClip1 = Own(PtrRaw1);
-    const auto PtrClip2 = Own(PtrRaw2);
-    Result.StgClip1 = WriteGridText(PtrClip1.get());
-    Result.StgClip2 = WriteGridText(PtrClip2.get());
+    const gridclip_test::TClip Clips = gridclip_test::Clip(PtrMap1.get(), PtrMap2.get());
+    Result.StgClip1 = WriteGridText(Clips.PtrFirst.get());
+    Result.StgClip2 = WriteGridText(Clips.PtrSecond.get());
   });
   if (StgMessage != "<no error>") Result = {StgMessage};
   return Result;
@@ -94,15 +78,9 @@ TClipResult ClipFiles(const std::string& StgSource1, const std::string& StgSourc
     TARCGISFileTools::IntersectFiles(StgSource1, StgSource2, StgDest1, StgDest2, BlnReadAtOnce);
   });
   if (Result.StgMessage == "<no error>") Result.StgMessage.clear();
-  Result.StgClip1 = ReadFile(StgDest1);
-  Result.StgClip2 = ReadFile(StgDest2);
+  Result.StgClip1 = ReadIfAny(StgDest1);
+  Result.StgClip2 = ReadIfAny(StgDest2);
   return Result;
-}
-
-// The shortest text that reads back as the double.
-std::string Shortest(double DblValue) {
-  char ChrText[64];
-  return std::string(ChrText, std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue).ptr);
 }
 
 struct TGrid {
@@ -143,7 +121,7 @@ std::string GridText(const TGrid& Grid, const TLayout& Layout) {
   Line("ncols", std::to_string(Grid.LngCols));
   Line("nrows", std::to_string(Grid.LngRows));
   const auto Corner = [&Layout](double DblValue) {
-    if (Layout.IntCornerDecimals < 0) return Shortest(DblValue);
+    if (Layout.IntCornerDecimals < 0) return ShortestText(DblValue);
     char ChrText[400];
     std::snprintf(ChrText, sizeof ChrText, "%.*f", Layout.IntCornerDecimals, DblValue);
     return std::string(ChrText);
@@ -154,10 +132,10 @@ std::string GridText(const TGrid& Grid, const TLayout& Layout) {
   Layout.BlnYCentre ? Line("yllcenter", Corner(Grid.DblYll + DblHalf))
                     : Line("yllcorner", Corner(Grid.DblYll));
   if (Layout.BlnDxDy) {
-    Line("dx", Shortest(Grid.DblCell));
-    Line("dy", Shortest(Grid.DblCell));
+    Line("dx", ShortestText(Grid.DblCell));
+    Line("dy", ShortestText(Grid.DblCell));
   } else {
-    Line("cellsize", Shortest(Grid.DblCell));
+    Line("cellsize", ShortestText(Grid.DblCell));
   }
   if (!Layout.BlnNoNoData) Line("NODATA_value", "-9999");
   const std::size_t SizePerLine = Layout.IntPerLine > 0
@@ -267,13 +245,9 @@ class TPairSource {
   std::mt19937_64 MbrRandom;
 };
 
-const std::string Body5x5 =
-    "1 2 3 4 5\n6 7 8 9 10\n11 12 13 14 15\n16 17 18 19 20\n21 22 23 24 25\n";
-
 std::string Grid5x5(const std::string& StgXll, const std::string& StgYll,
                     const std::string& StgBody = Body5x5) {
-  return "ncols 5\nnrows 5\nxllcorner " + StgXll + "\nyllcorner " + StgYll +
-         "\ncellsize 1\nNODATA_value -9999\n" + StgBody;
+  return gridclip_test::GridText(5, 5, StgXll, StgYll, "1", "-9999", StgBody);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -13,7 +14,9 @@
 
 #include "BadGridFiles.h"
 #include "ErrorText.h"
+#include "FileFixtures.h"
 #include "MapFixtures.h"
+#include "PipeBuffer.h"
 #include "ScratchFolder.h"
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMapTools.h"
@@ -21,24 +24,16 @@
 using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
+using gridclip_test::Own;
 using gridclip_test::ReadGridText;
+using gridclip_test::TPipeBuffer;
 using gridclip_test::WriteGridText;
 using gridclip_test::bad_grid_files::BadHeader;
 using gridclip_test::bad_grid_files::EndOfFile;
 using gridclip_test::bad_grid_files::Header32;
-
-namespace {
-
-// A stream buffer that cannot seek, as a pipe's.
-struct TNoSeekBuffer : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-    return pos_type(off_type(-1));
-  }
-};
-
-}  // namespace
 
 TEST(TARCGISFileTools, LoadBuildsGeometryAndRows) {
   auto PtrMap = ReadGridText(Header32 + "1 2 3\n4 5 6\n");
@@ -147,6 +142,24 @@ TEST(TARCGISFileTools, LoadRefusesBadFiles) {
   }
 }
 
+// The list of the reader's messages that the fuzz targets accept holds what the bad grid files
+// give, each message once, and nothing more.
+TEST(TARCGISFileTools, BadGridFilesGiveEachReaderMessageAndNoOther) {
+  std::map<std::string, int> Given;
+  for (const char* ChrMessage : gridclip_test::bad_grid_files::ReaderMessages) {
+    EXPECT_TRUE(Given.emplace(ChrMessage, 0).second) << ChrMessage << " listed twice";
+  }
+  for (const auto& File : gridclip_test::BadGridFiles()) {
+    SCOPED_TRACE(File.ChrName);
+    const auto It = Given.find(File.ChrMessage);
+    ASSERT_NE(It, Given.end()) << File.ChrMessage << " is not in ReaderMessages";
+    ++It->second;
+  }
+  for (const auto& [StgMessage, IntFiles] : Given) {
+    EXPECT_GT(IntFiles, 0) << "no bad grid file gives " << StgMessage;
+  }
+}
+
 // Each bad grid file is a seed of the reader's fuzz target, byte for byte, and each seed named
 // bad_<name> is one of the bad grid files.
 TEST(TARCGISFileTools, BadGridFilesAreSeedsOfTheReaderFuzzTarget) {
@@ -186,7 +199,7 @@ TEST(TARCGISFileTools, LoadRefusesGridsWithoutCellsBeforeAllocating) {
   for (const std::string& StgText : Cases) {
     SCOPED_TRACE(StgText.substr(0, 30));
     ASSERT_EQ(gridclip_test::ThrownText([&] { ReadGridText(StgText); }), BadHeader);
-    TNoSeekBuffer Pipe(StgText);
+    TPipeBuffer Pipe(StgText);
     std::istream PipeStream(&Pipe);
     ASSERT_EQ(
         gridclip_test::ThrownText([&] { delete TARCGISFileTools::LoadARCGISFile(PipeStream); }),
@@ -250,12 +263,6 @@ TEST(TARCGISFileTools, LoadRefusesCellsTooFineForTheirCoordinates) {
 }
 
 TEST(TARCGISFileTools, LoadFromAPipeReadsTheSameAndRefusesShortBodies) {
-  struct TPipeBuffer : std::stringbuf {
-    using std::stringbuf::stringbuf;
-    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-      return pos_type(off_type(-1));
-    }
-  };
   TPipeBuffer Good(Header32 + "1 2 3\n4 5 6\n" + Header32 + "7 8 9 10 11 12");
   std::istream GoodStream(&Good);
   std::unique_ptr<TMap> PtrFirst(TARCGISFileTools::LoadARCGISFile(GoodStream));
@@ -433,8 +440,7 @@ TEST(TARCGISFileTools, CopyProjectionCopiesTheBytesOrLeavesTheDestinationAlone) 
   std::ofstream(Scratch.File("src.prj"), std::ios::binary) << StgWkt;
   std::ofstream(Scratch.File("dst.prj"), std::ios::binary) << "old";
   const auto Read = [&Scratch](const char* ChrName) {
-    std::ifstream File(Scratch.File(ChrName), std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(File), {}};
+    return gridclip_test::ReadFile(Scratch.File(ChrName));
   };
   EXPECT_FALSE(TARCGISFileTools::CopyProjection(Scratch.File("none.asc"), Scratch.File("dst.asc")));
   EXPECT_EQ(Read("dst.prj"), "old");
@@ -473,27 +479,31 @@ TEST(TARCGISFileTools, FileListsGoInOrder) {
                    "Unable to open file " + StgMissing);
 }
 
-TEST(TMapTools, WriteFlatFileUsesTheSeparator) {
-  auto PtrMap = MakeGrid(0, 0, 1, {{1.5, -9999}, {3, 4}});
-  std::ostringstream Stream;
-  TMapTools::WriteFlatFile(PtrMap.get(), Stream, ';');
-  EXPECT_EQ(Stream.str(), "1.5;-9999;\n3;4;\n");
-  TMap NoColumns(1.0, 0, 2);
-  std::ostringstream Empty;
-  TMapTools::WriteFlatFile(&NoColumns, Empty, ' ');
-  EXPECT_EQ(Empty.str(), "\n\n");
-  TMap Ragged(1.0);
-  Ragged.AddRow({1, 2});
-  Ragged.AddRow({3});
-  std::ostringstream Partial;
-  EXPECT_THROW_MSG(TMapTools::WriteFlatFile(&Ragged, Partial, ' '),
-                   "X-ordinate is out of range in TMap::GetPointVal");
-  EXPECT_EQ(Partial.str(), "1 2 \n3 ");
-}
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
 
-TEST(TMapTools, WriteCSVFileGoesColumnByColumn) {
-  auto PtrMap = MakeGrid(4512345, 0, 1, {{1, 2}, {3, 4}});
-  std::ostringstream Stream;
-  TMapTools::WriteCSVFile(PtrMap.get(), Stream);
-  EXPECT_EQ(Stream.str(), "4512345.5,1.5,1\n4512345.5,0.5,3\n4512346.5,1.5,2\n4512346.5,0.5,4\n");
+TEST(TARCGISFileTools, MapsWithoutCellsAreWrittenButNotReadBack) {
+  const std::string StgHeader =
+      "xllcorner        0\nyllcorner        0\ncellsize 1\nNODATA_value -9999\n";
+  const struct {
+    std::unique_ptr<TMap> PtrMap;
+    std::string StgText;
+  } Cases[] = {
+      // map, text written
+      {NoRows(), "ncols 0\nnrows 0\n" + StgHeader},
+      {NoColumns(), "ncols 0\nnrows 2\n" + StgHeader + "\n\n"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.StgText);
+    std::ostringstream Stream;
+    TARCGISFileTools::WriteARCGISFile(Case.PtrMap.get(), Stream);
+    EXPECT_EQ(Stream.str(), Case.StgText);
+    std::istringstream Back(Stream.str());
+    EXPECT_THROW_MSG(Own(TARCGISFileTools::LoadARCGISFile(Back)),
+                     "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile");
+  }
+  std::ostringstream Csv;
+  TMapTools::WriteCSVFile(NoColumns().get(), Csv);
+  EXPECT_EQ(Csv.str(), "");
 }

@@ -16,23 +16,17 @@
 #include "BadGridFiles.h"
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "PipeBuffer.h"
 #include "ScratchFolder.h"
 #include "TTextTools.h"
 #include "gridclip/TARCGISReader.h"
 #include "gridclip/TARCGISWriter.h"
 
 using gridclip_test::CellTokens;
+using gridclip_test::TPipeBuffer;
 using gridclip_test::bad_grid_files::Header32;
 
 namespace {
-
-// A stream buffer that cannot seek, as a pipe's.
-struct TPipeBuffer : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-    return pos_type(off_type(-1));
-  }
-};
 
 // The header of a grid of cell size 10 at (100, 200), with the NODATA line -9999 or none.
 std::string Header(long LngCols, long LngRows, bool BlnNoData = true) {

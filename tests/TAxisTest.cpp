@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
@@ -251,4 +253,36 @@ TEST(TAxis, CloneIsDeepAndKeepsPointClasses) {
   std::unique_ptr<TAxis> PtrEmptyClone(Empty.Clone());
   EXPECT_EQ(PtrEmptyClone->GetSize(), 0);
   EXPECT_EQ(PtrEmptyClone->MbrDblResolution, 2.0);
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+// An end at NaN bounds no range, so no ordinate lies on the axis; a NaN inside an axis of
+// finite ends holds no segment, and ordinates within the ends belong to the other.
+TEST(TAxis, GetIndexOnAnAxisHoldingNaN) {
+  const char* const OutOfRange = "Ordinate is out of range in TAxis::GetIndex";
+  const struct {
+    std::vector<double> VecOrdinates;
+    std::vector<std::string> VecAnswers;  // for 0, 0.5, 1, 2 and infinity
+  } Cases[] = {
+      {{NaN, 1, 2}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{0, 1, NaN}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{NaN, NaN}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{NaN}, {OutOfRange, OutOfRange, OutOfRange, OutOfRange, OutOfRange}},
+      {{0, NaN, 2}, {"1", "1", "1", "1", OutOfRange}},
+  };
+  for (const auto& Case : Cases) {
+    const auto PtrAxis = MakeAxis(Case.VecOrdinates, 'X');
+    const double Ordinates[] = {0.0, 0.5, 1.0, 2.0, Inf};
+    for (std::size_t SizeI = 0; SizeI < 5; ++SizeI) {
+      SCOPED_TRACE(testing::Message()
+                   << Case.VecOrdinates.size() << " points, ordinate " << Ordinates[SizeI]);
+      std::string StgAnswer;
+      const std::string StgText = gridclip_test::ThrownText(
+          [&] { StgAnswer = std::to_string(PtrAxis->GetIndex(Ordinates[SizeI], 'X')); });
+      EXPECT_EQ(StgText == "<no error>" ? StgAnswer : StgText, Case.VecAnswers[SizeI]);
+    }
+  }
 }

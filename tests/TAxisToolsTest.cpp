@@ -2,17 +2,38 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "gridclip/TAxis.h"
 #include "gridclip/TAxisTools.h"
 
+using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
+using gridclip_test::NaN;
 using gridclip_test::Ordinates;
+using gridclip_test::Own;
 
 namespace {
 std::vector<double> Others(const TAxis& Axis, char ChrAxis) {
   return Ordinates(Axis, ChrAxis == 'X' ? 'Y' : 'X');
+}
+
+// The values separated by blanks, every NaN written "nan" whatever its sign bit.
+std::string ValuesText(const std::vector<double>& VecValues) {
+  std::ostringstream Text;
+  for (double DblValue : VecValues) {
+    if (Text.tellp() > 0) Text << ' ';
+    if (std::isnan(DblValue)) {
+      Text << "nan";
+    } else {
+      Text << DblValue;
+    }
+  }
+  return Text.str();
 }
 }  // namespace
 
@@ -110,4 +131,40 @@ TEST(TAxisTools, RegularAxisPlacesEveryPointInOneRounding) {
   EXPECT_TRUE(std::signbit(PtrDown->GetPoint(300)->MbrDblY));
   EXPECT_EQ(PtrDown->GetPoint(300)->MbrDblX, 7);
   EXPECT_EQ(std::unique_ptr<TAxis>(TAxisTools::RegularAxis(1, 0, 0, 0, 1, 0, 'X'))->GetSize(), 0);
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TAxisTools, ConversionsOfEmptyAndNonFiniteAxes) {
+  TAxis Empty(1.0);
+  EXPECT_THROW_MSG(Own(TAxisTools::PointsToIntervals(&Empty, 'X')),
+                   "Index is out of range in TAxis::GetPoint");
+  EXPECT_THROW_MSG(Own(TAxisTools::IntervalsToPoints(&Empty, 'X')),
+                   "Index is out of range in TAxis::GetPoint");
+  const auto PtrOneEdge = MakeAxis({3}, 'X');
+  EXPECT_EQ(Own(TAxisTools::IntervalsToPoints(PtrOneEdge.get(), 'X'))->GetSize(), 0);
+  // NaN and infinite points and resolutions give NaN and infinite points, never a failure
+  const struct {
+    double DblBad;  // the middle point and the resolution
+    const char* ChrEdges;
+    const char* ChrEdgeOthers;
+    const char* ChrCentres;
+  } Cases[] = {
+      // bad value, edges along Y, their X, centres from the points taken as edges
+      {NaN, "nan nan nan nan", "nan nan nan nan", "nan nan"},
+      {Inf, "-inf nan nan nan", "-inf -inf -inf -inf", "-inf nan"},
+      {-Inf, "inf nan nan nan", "inf inf inf inf", "-inf -inf"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.DblBad);
+    const auto PtrPoints = MakeAxis({0, Case.DblBad, 2}, 'Y', Case.DblBad);
+    const auto PtrEdges = Own(TAxisTools::PointsToIntervals(PtrPoints.get(), 'Y'));
+    EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'Y')), Case.ChrEdges);
+    EXPECT_EQ(ValuesText(Ordinates(*PtrEdges, 'X')), Case.ChrEdgeOthers);
+    const auto PtrCentres = Own(TAxisTools::IntervalsToPoints(PtrPoints.get(), 'Y'));
+    EXPECT_EQ(ValuesText(Ordinates(*PtrCentres, 'Y')), Case.ChrCentres);
+    EXPECT_EQ(Ordinates(*PtrCentres, 'X'), (std::vector<double>{0, 0}));
+  }
 }

@@ -15,34 +15,17 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "FileFixtures.h"
 #include "ScratchFolder.h"
 #include "TFileReplacementDetail.h"
 #include "gridclip/TFileReplacement.h"
 
+using gridclip_test::ReadFile;
+using gridclip_test::Snapshot;
+using gridclip_test::WriteFile;
+
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  std::stringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
-}
-
-void WriteFile(const fs::path& Path, const std::string& StgText) {
-  std::ofstream(Path, std::ios::binary) << StgText;
-}
-
-// Every entry of the folder with its content; links by their target.
-std::map<std::string, std::string> Snapshot(const fs::path& Folder) {
-  std::map<std::string, std::string> Files;
-  for (const auto& Entry : fs::directory_iterator(Folder)) {
-    const std::string StgName = Entry.path().filename().string();
-    Files[StgName] = Entry.is_symlink() ? "link to " + fs::read_symlink(Entry.path()).string()
-                                        : ReadFile(Entry.path());
-  }
-  return Files;
-}
 
 // Makes the `IntFailing`-th rename of the commits fail (and, when `IntAlsoFailing` is set, that
 // one too), for as long as it lives.

@@ -4,13 +4,22 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "gridclip/TAxis.h"
 #include "gridclip/TMap.h"
+#include "gridclip/TPoint.h"
 
 using gridclip_test::BadIndices;
+using gridclip_test::BadOrdinates;
+using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
+using gridclip_test::Map32;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
+using gridclip_test::Own;
+using gridclip_test::TRows;
 
 namespace {
 // 3 columns by 2 rows; lower-left (100, 200), cell size 10: X edges 100..130, Y edges 220..200.
@@ -227,4 +236,78 @@ TEST(TMap, AxisSettersCheckLengthAndKeepTheMap) {
   auto PtrNewY = MakeAxis({5, 3}, 'Y', 2);
   PtrMap->SetYAxis(PtrNewY.get());
   EXPECT_EQ(Ordinates(*PtrMap->MbrPtrYAxisInterval, 'Y'), (std::vector<double>{6, 4, 2}));
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMap, MapsWithoutCellsRefuseEveryCell) {
+  for (const auto& PtrMap : {NoRows(), NoColumns()}) {
+    EXPECT_THROW_MSG(PtrMap->GetPointVal(0, 0), "X-ordinate is out of range in TMap::GetPointVal");
+    EXPECT_THROW_MSG(Own(PtrMap->GetPoint(0, 0)),
+                     "LngX is out of range in TMap::GetPoint (long,long)");
+    const TPoint Corner(0, 0);
+    EXPECT_THROW_MSG(PtrMap->GetPointVal(&Corner), "LngX is out of range in TMap::GetPointVal");
+    EXPECT_THROW_MSG(PtrMap->SetPoint(&Corner, 1), "LngX is out of range in TMap::GetPointVal");
+    EXPECT_TRUE(PtrMap->GetPointValues({}).empty());
+    const auto Rows = PtrMap->MbrVecRows;
+    PtrMap->InitValues(7);
+    EXPECT_EQ(PtrMap->MbrVecRows, Rows);
+  }
+  TMap Negative(1.0, -3, -2);
+  EXPECT_TRUE(Negative.MbrVecRows.empty());
+  EXPECT_THROW_MSG(Negative.GetPointVal(0, 0), "X-ordinate is out of range in TMap::GetPointVal");
+  EXPECT_THROW_MSG(Negative.GetRow(0), "Index is out of bounds in TMap::GetRow");
+}
+
+TEST(TMap, ConstructorFromAxesRefusesMismatchedAndEmptyAxes) {
+  const auto PtrX = MakeAxis({0.5, 1.5}, 'X', 1.0);
+  const auto PtrY = MakeAxis({1.5, 0.5}, 'Y', 1.0);
+  for (double DblBad : {2.0, NaN, Inf}) {
+    SCOPED_TRACE(DblBad);
+    const auto PtrOther = MakeAxis({1.5, 0.5}, 'Y', DblBad);
+    EXPECT_THROW_MSG(TMap(PtrX.get(), PtrOther.get()),
+                     "Axes resolutions do not match in TMap::TMap");
+  }
+  const auto PtrNaN = MakeAxis({0.5}, 'X', NaN);
+  EXPECT_THROW_MSG(TMap(PtrNaN.get(), PtrNaN.get()), "Axes resolutions do not match in TMap::TMap");
+  TAxis Empty(1.0);
+  EXPECT_THROW_MSG(TMap(&Empty, PtrY.get()), "Index is out of range in TAxis::GetPoint");
+  EXPECT_THROW_MSG(TMap(PtrX.get(), &Empty), "Index is out of range in TAxis::GetPoint");
+}
+
+TEST(TMap, LookupsOfNonFinitePointsAreRefused) {
+  const auto PtrMap = Map32();
+  for (double DblBad : BadOrdinates) {
+    SCOPED_TRACE(DblBad);
+    const TPoint BadX(DblBad, 1);
+    const TPoint BadY(1, DblBad);
+    EXPECT_THROW_MSG(PtrMap->GetIndex(DblBad, 'X'), "Ordinate is out of range in TAxis::GetIndex");
+    EXPECT_THROW_MSG(PtrMap->GetIndex(DblBad, 'Y'), "Ordinate is out of range in TAxis::GetIndex");
+    EXPECT_THROW_MSG(PtrMap->GetPointVal(&BadX), "Ordinate is out of range in TAxis::GetIndex");
+    EXPECT_THROW_MSG(PtrMap->GetPointVal(&BadY), "Ordinate is out of range in TAxis::GetIndex");
+    EXPECT_THROW_MSG(Own(PtrMap->GetPoint(&BadY)), "Ordinate is out of range in TAxis::GetIndex");
+    EXPECT_THROW_MSG(PtrMap->SetPoint(&BadX, 9), "Ordinate is out of range in TAxis::GetIndex");
+    EXPECT_THROW_MSG(PtrMap->GetPointValues({const_cast<TPoint*>(&BadX)}),
+                     "Ordinate is out of range in TAxis::GetIndex");
+  }
+  EXPECT_EQ(PtrMap->MbrVecRows, (TRows{{1, 2, 3}, {4, 5, 6}}));
+}
+
+TEST(TMap, AxisSettersRefuseWrongLengthsIncludingEmpty) {
+  const auto PtrMap = Map32();
+  TAxis Empty(1.0);
+  EXPECT_THROW_MSG(PtrMap->SetXAxis(&Empty),
+                   "Length of new X axis does not match the X dimension of the map");
+  EXPECT_THROW_MSG(PtrMap->SetYAxis(&Empty),
+                   "Length of new Y axis does not match the Y dimension of the map");
+  EXPECT_THROW_MSG(PtrMap->SetXAxisInterval(&Empty),
+                   "Length of new X interval axis does not fit the X dimension of the map");
+  EXPECT_THROW_MSG(PtrMap->SetYAxisInterval(&Empty),
+                   "Length of new Y interval axis does not fit the Y dimension of the map");
+  // a map without columns takes no centre axis: the edges of none cannot be placed
+  const auto PtrEmpty = NoColumns();
+  EXPECT_THROW_MSG(PtrEmpty->SetXAxis(&Empty), "Index is out of range in TAxis::GetPoint");
+  EXPECT_EQ(PtrEmpty->MbrPtrXAxisInterval->GetSize(), 1);
 }

@@ -8,13 +8,17 @@
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "StackFixtures.h"
 #include "gridclip/TMapTools.h"
 
 using gridclip_test::ExpectCells;
 using gridclip_test::ExpectSameGrid;
 using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::Max;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
@@ -276,4 +280,64 @@ TEST(TMapTools, RoundContentsKeepsNoDataOfSource) {
   ExpectSameGrid(*PtrResult, *PtrMap);
   EXPECT_EQ(PtrResult->MbrDblNoDataValue, -0.5);
   ExpectCells(*PtrResult, {{-0.5, 2}, {-0.5, -32768}});
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, ArithmeticOnNonFiniteValues) {
+  const auto PtrMap = MakeGrid(0, 0, 1, {{1, NaN, Inf}, {-Inf, 0, -9999}});
+  // NaN and infinities go through the arithmetic; the no-data cell keeps its marker
+  const auto PtrSum = Own(TMapTools::Add(PtrMap.get(), PtrMap.get()));
+  EXPECT_TRUE(std::isnan(PtrSum->GetPointVal(1, 0)));
+  EXPECT_EQ(PtrSum->GetPointVal(2, 0), Inf);
+  EXPECT_EQ(PtrSum->GetPointVal(2, 1), -9999);
+  const auto PtrDifference = Own(TMapTools::Subtract(PtrMap.get(), PtrMap.get()));
+  EXPECT_TRUE(std::isnan(PtrDifference->GetPointVal(2, 0)));
+  const auto PtrQuotient = Own(TMapTools::Divide(PtrMap.get(), PtrMap.get()));
+  EXPECT_TRUE(std::isnan(PtrQuotient->GetPointVal(1, 1)));
+  for (double DblScalar : {0.0, NaN, Inf, -Inf, Max}) {
+    SCOPED_TRACE(DblScalar);
+    const auto PtrProduct = Own(TMapTools::Multiply(PtrMap.get(), DblScalar));
+    const auto PtrDivided = Own(TMapTools::Divide(PtrMap.get(), DblScalar));
+    EXPECT_EQ(PtrProduct->GetPointVal(2, 1), -9999);
+    EXPECT_EQ(PtrDivided->GetPointVal(2, 1), -9999);
+    const double DblExpected = 1 * DblScalar;
+    EXPECT_TRUE(std::isnan(DblExpected) ? std::isnan(PtrProduct->GetPointVal(0, 0))
+                                        : PtrProduct->GetPointVal(0, 0) == DblExpected);
+  }
+}
+
+TEST(TMapTools, OperationsOnMapsWithoutCellsGiveTheEmptyAxisMessage) {
+  // A map without cells has empty centre axes, and a result map cannot be built on them: the
+  // edges of an empty axis cannot be placed.
+  const char* const EmptyAxis = "Index is out of range in TAxis::GetPoint";
+  for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
+    SCOPED_TRACE(PtrEmpty->MbrLngYDim);
+    const auto PtrTwin = PtrEmpty->MbrLngYDim == 0 ? NoRows() : NoColumns();
+    TMap* const PtrA = PtrEmpty.get();
+    TMap* const PtrB = PtrTwin.get();
+    EXPECT_THROW_MSG(Own(TMapTools::Add(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Subtract(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Multiply(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Divide(PtrA, PtrB)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Multiply(PtrA, 2.0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Divide(PtrA, 2.0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::RoundContents(PtrA)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Threshold(PtrA, 0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::ThresholdReplace(PtrA, 0, 1)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Mask(PtrA, PtrB, 0, 1)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::ReplaceValue(PtrA, {}, 0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Threshold(std::vector<TMap*>{PtrA}, 0)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Sum({PtrA, PtrB})), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::DataCounts({PtrA})), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::Average({PtrA, PtrB})), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::MovingAverage({PtrA, PtrB}, 2)), EmptyAxis);
+    EXPECT_THROW_MSG(Own(TMapTools::ValueGradients({PtrA, PtrB}, 1)), EmptyAxis);
+    EXPECT_TRUE(TMapTools::CountValues(PtrA).empty());
+    EXPECT_EQ(TMapTools::CountValues(PtrA, -9999), 0);
+    EXPECT_THROW_MSG(TMapTools::GetValuesVector({PtrA, PtrB}, 0, 0, 0, 1),
+                     "X-ordinate is out of range in TMap::GetPointVal");
+  }
 }

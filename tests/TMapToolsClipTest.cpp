@@ -4,19 +4,38 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ClipFixtures.h"
 #include "ErrorText.h"
 #include "MapFixtures.h"
+#include "StackFixtures.h"
 #include "gridclip/TARCGISFileTools.h"
+#include "gridclip/TMap.h"
 #include "gridclip/TMapTools.h"
+#include "gridclip/TPoint.h"
 
+using gridclip_test::BadOrdinates;
+using gridclip_test::Clip;
+using gridclip_test::ExpectCells;
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::Map32;
+using gridclip_test::Max;
+using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
+using gridclip_test::Own;
+using gridclip_test::ShortestText;
+using gridclip_test::TClip;
+using gridclip_test::TRows;
 
 namespace {
 // A rows x cols grid whose cell (x, y) holds 100 y + x.
@@ -28,18 +47,6 @@ std::vector<std::vector<double>> Numbered(int IntCols, int IntRows) {
     }
   }
   return Rows;
-}
-
-struct TClip {
-  std::unique_ptr<TMap> PtrFirst;
-  std::unique_ptr<TMap> PtrSecond;
-};
-
-TClip Clip(TMap* PtrMap1, TMap* PtrMap2) {
-  TMap* PtrRaw1 = nullptr;
-  TMap* PtrRaw2 = nullptr;
-  TMapTools::Intersection(PtrMap1, PtrMap2, PtrRaw1, PtrRaw2);
-  return {std::unique_ptr<TMap>(PtrRaw1), std::unique_ptr<TMap>(PtrRaw2)};
 }
 
 // The block of `Rows` from column X0 and row Y0, Cols x RowCount cells.
@@ -204,15 +211,13 @@ TEST(TMapTools, InsertNeverWritesPastAShortDestinationRow) {
 
 namespace {
 // A grid file of `IntCols` x `IntRows` cells of 1 with the header values given as text.
-std::string GridText(int IntCols, int IntRows, const std::string& StgXll, const std::string& StgYll,
-                     const std::string& StgCell) {
+std::string OnesGridText(int IntCols, int IntRows, const std::string& StgXll,
+                         const std::string& StgYll, const std::string& StgCell) {
   std::string StgRow;
   for (int IntX = 0; IntX < IntCols; ++IntX) StgRow += "1 ";
-  std::string StgText = "ncols " + std::to_string(IntCols) + "\nnrows " + std::to_string(IntRows) +
-                        "\nxllcorner " + StgXll + "\nyllcorner " + StgYll + "\ncellsize " +
-                        StgCell + "\nNODATA_value -9999\n";
-  for (int IntY = 0; IntY < IntRows; ++IntY) StgText += StgRow + "\n";
-  return StgText;
+  std::string StgBody;
+  for (int IntY = 0; IntY < IntRows; ++IntY) StgBody += StgRow + "\n";
+  return gridclip_test::GridText(IntCols, IntRows, StgXll, StgYll, StgCell, "-9999", StgBody);
 }
 
 // The header of a written map: its first six lines.
@@ -255,7 +260,7 @@ TEST(TMapTools, SelfClipReproducesTheHeaderExactly) {
       for (const char* ChrYll : Corners) {
         SCOPED_TRACE(std::string(ChrCell) + " at " + ChrXll + ", " + ChrYll);
         const auto PtrMap =
-            gridclip_test::ReadGridText(GridText(300, 200, ChrXll, ChrYll, ChrCell));
+            gridclip_test::ReadGridText(OnesGridText(300, 200, ChrXll, ChrYll, ChrCell));
         const TClip Result = Clip(PtrMap.get(), PtrMap.get());
         for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
           ASSERT_EQ(PtrClip->MbrLngXDim, 300);
@@ -314,9 +319,9 @@ TEST(TMapTools, ClipsOfGridsOnOneLatticeHaveIdenticalHeaders) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.ChrName);
     const auto PtrMap1 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols, Case.IntRows, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+        OnesGridText(Case.IntCols, Case.IntRows, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
     const auto PtrMap2 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols, Case.IntRows, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+        OnesGridText(Case.IntCols, Case.IntRows, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
     const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
     const std::string StgHeader1 = HeaderOf(Result.PtrFirst.get());
     EXPECT_EQ(HeaderOf(Result.PtrSecond.get()), StgHeader1);
@@ -362,9 +367,9 @@ TEST(TMapTools, GridsOnOneLatticeSharingOneColumnOrRowAreClipped) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::string(Case.ChrCell) + " at " + Case.ChrXll1 + ", " + Case.ChrYll1);
     const auto PtrMap1 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols1, Case.IntRows1, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
+        OnesGridText(Case.IntCols1, Case.IntRows1, Case.ChrXll1, Case.ChrYll1, Case.ChrCell));
     const auto PtrMap2 = gridclip_test::ReadGridText(
-        GridText(Case.IntCols2, Case.IntRows2, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
+        OnesGridText(Case.IntCols2, Case.IntRows2, Case.ChrXll2, Case.ChrYll2, Case.ChrCell));
     const TClip Result = Clip(PtrMap1.get(), PtrMap2.get());
     for (TMap* PtrClip : {Result.PtrFirst.get(), Result.PtrSecond.get()}) {
       EXPECT_EQ(PtrClip->MbrLngXDim, Case.IntClipCols);
@@ -383,12 +388,6 @@ std::string DecimalText(long long LngUnits, int IntDecimals) {
   }
   StgDigits.insert(StgDigits.size() - static_cast<std::size_t>(IntDecimals), ".");
   return (LngUnits < 0 ? "-" : "") + StgDigits;
-}
-
-// The shortest text that reads back as the value.
-std::string ShortestText(double DblValue) {
-  char ChrText[32];
-  return std::string(ChrText, std::to_chars(ChrText, ChrText + sizeof ChrText, DblValue).ptr);
 }
 
 // A grid placed as the reader places a header's corner and cell size, given as text.
@@ -521,4 +520,201 @@ TEST(TMapTools, ClipsOffOneLatticeKeepTheirOwnEdges) {
     EXPECT_EQ(Result.PtrSecond->GetXAxisInterval().GetPoint(0)->MbrDblX,
               std::strtod(Case.ChrClipXll2, nullptr));
   }
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, ClippingWithNonFiniteCornersAndMapsWithoutCells) {
+  const auto PtrMap = Map32();
+  const TPoint Inside(1.5, 0.5);
+  for (double DblBad : BadOrdinates) {
+    SCOPED_TRACE(DblBad);
+    TPoint Bad(DblBad, DblBad);
+    EXPECT_THROW_MSG(Own(TMapTools::Extract(PtrMap.get(), const_cast<TPoint*>(&Inside), &Bad)),
+                     "Ordinate is out of range in TAxis::GetIndex");
+  }
+  for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
+    TPoint Corner(0, 0);
+    EXPECT_THROW_MSG(Own(TMapTools::Extract(PtrEmpty.get(), &Corner, &Corner)),
+                     "Start index is out of range in TAxis::GetSegment");
+    TMap* PtrResult1 = nullptr;
+    TMap* PtrResult2 = nullptr;
+    EXPECT_THROW_MSG(TMapTools::Intersection(PtrMap.get(), PtrEmpty.get(), PtrResult1, PtrResult2),
+                     "Maps do not intersect in TMapTools::Intersection");
+    EXPECT_THROW_MSG(TMapTools::Intersection(PtrEmpty.get(), PtrMap.get(), PtrResult1, PtrResult2),
+                     "Maps do not intersect in TMapTools::Intersection");
+    EXPECT_EQ(PtrResult1, nullptr);
+    EXPECT_EQ(PtrResult2, nullptr);
+    // nothing to insert; and nothing can be inserted into a map without cells
+    TMapTools::Insert(PtrMap.get(), PtrEmpty.get());
+    EXPECT_EQ(PtrMap->MbrVecRows, (TRows{{1, 2, 3}, {4, 5, 6}}));
+    // no rows: the source reaches north of it; no columns: east of it
+    EXPECT_THROW_MSG(TMapTools::Insert(PtrEmpty.get(), PtrMap.get()),
+                     PtrEmpty->MbrLngYDim == 0
+                         ? "Insert map's NW corner is outside of the destination map in "
+                           "TMapTools::Insert"
+                         : "Insert map's SE corner is outside of the destination map in "
+                           "TMapTools::Insert");
+  }
+}
+
+// Cell sizes or corners that are not finite. A NaN cell size leaves the maps apart; a NaN or
+// infinite corner fails the lookup of the cut; an infinite cell size, or the largest one from
+// the lowest corner, covers the good map with one cell of the odd map, which is the odd map's
+// clip beside the whole good map. Inserting the odd map changes nothing.
+TEST(TMapTools, ClippingMapsWithNonFiniteGeometry) {
+  const char* const Apart = "Maps do not intersect in TMapTools::Intersection";
+  const char* const OffTheAxis = "Ordinate is out of range in TAxis::GetIndex";
+  const char* const Clipped = "<no error>";
+  const auto PtrMap = Map32();
+  const TRows Cells = PtrMap->MbrVecRows;
+  const struct {
+    const char* ChrName;
+    std::unique_ptr<TMap> PtrOdd;
+    const char* ChrOddFirst;   // what the clip gives with the odd map first
+    const char* ChrOddSecond;  // and with the odd map second
+    TRows OddClip;             // a clip's cells, cell size and edges
+    double DblOddCell;
+    std::vector<double> VecOddXEdges;
+    std::vector<double> VecOddYEdges;
+    const char* ChrInsert;  // inserting the odd map into the good map
+  } Cases[] = {
+      {"NaN cell size", MakeGrid(0, 0, NaN, {{1, 2}}), Apart, Apart, {}, 0, {}, {}, OffTheAxis},
+      {"NaN corners",
+       MakeGrid(NaN, NaN, 1, {{1, 2}}),
+       OffTheAxis,
+       OffTheAxis,
+       {},
+       0,
+       {},
+       {},
+       OffTheAxis},
+      {"infinite western corner",
+       MakeGrid(Inf, 0, 1, {{1, 2}}),
+       OffTheAxis,
+       OffTheAxis,
+       {},
+       0,
+       {},
+       {},
+       OffTheAxis},
+      {"infinite cell size",
+       MakeGrid(0, 0, Inf, {{1, 2}}),
+       Clipped,
+       Clipped,
+       {{1}},
+       Inf,
+       {0, Inf},
+       {Inf, 0},
+       OffTheAxis},
+      {"largest cell size from the lowest corner",
+       MakeGrid(-Max, -Max, Max, {{1, 2}, {3, 4}}),
+       Clipped,
+       Clipped,
+       {{2}},
+       Max,
+       {0, Max},
+       {Max, 0},
+       "Insert map's NW corner is outside of the destination map in TMapTools::Insert"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    const auto& PtrOdd = Case.PtrOdd;
+    for (bool BlnOddFirst : {true, false}) {
+      SCOPED_TRACE(BlnOddFirst ? "odd map first" : "odd map second");
+      // A failure that sets a result all the same throws gridclip_test::ResultSetOnFailure.
+      TClip Result;
+      const std::string StgText = gridclip_test::ThrownText([&] {
+        Result = BlnOddFirst ? Clip(PtrOdd.get(), PtrMap.get()) : Clip(PtrMap.get(), PtrOdd.get());
+      });
+      EXPECT_EQ(StgText, BlnOddFirst ? Case.ChrOddFirst : Case.ChrOddSecond);
+      if (StgText != Clipped) continue;
+      const TMap* PtrOddClip = BlnOddFirst ? Result.PtrFirst.get() : Result.PtrSecond.get();
+      const TMap* PtrGoodClip = BlnOddFirst ? Result.PtrSecond.get() : Result.PtrFirst.get();
+      ASSERT_NE(PtrOddClip, nullptr);
+      ASSERT_NE(PtrGoodClip, nullptr);
+      ExpectCells(*PtrOddClip, Case.OddClip);
+      EXPECT_EQ(PtrOddClip->MbrDblResolution, Case.DblOddCell);
+      EXPECT_EQ(Ordinates(*PtrOddClip->MbrPtrXAxisInterval, 'X'), Case.VecOddXEdges);
+      EXPECT_EQ(Ordinates(*PtrOddClip->MbrPtrYAxisInterval, 'Y'), Case.VecOddYEdges);
+      gridclip_test::ExpectSameGrid(*PtrGoodClip, *PtrMap);
+      ExpectCells(*PtrGoodClip, Cells);
+    }
+    EXPECT_THROW_MSG(TMapTools::Insert(PtrMap.get(), PtrOdd.get()), Case.ChrInsert);
+    ExpectCells(*PtrMap, Cells);
+  }
+}
+
+// A map made by TMap(double, long, long) has no axes: every operation that needs coordinates
+// throws instead of reading a missing axis, and writes nothing.
+TEST(TMapTools, OperationsOnMapsWithoutAxesGiveTheAxisMessage) {
+  const char* const NoAxes = "Axes are not set in TMap::GetAxis";
+  TMap Bare(1.0, 3, 2);
+  Bare.SetPoint(1, 1, 5.0);  // a value of its own, whose first cell GetFirstValues places
+  const auto PtrMap = Map32();
+  TMap* const PtrBare = &Bare;
+  TMap* const PtrGood = PtrMap.get();
+  TPoint Point(0.5, 0.5);
+  TMap* PtrOut1 = nullptr;
+  TMap* PtrOut2 = nullptr;
+  const struct {
+    const char* ChrName;
+    std::function<void()> Call;
+  } Cases[] = {
+      {"Intersection, first", [&] { TMapTools::Intersection(PtrBare, PtrGood, PtrOut1, PtrOut2); }},
+      {"Intersection, second",
+       [&] { TMapTools::Intersection(PtrGood, PtrBare, PtrOut1, PtrOut2); }},
+      {"Extract", [&] { Own(TMapTools::Extract(PtrBare, &Point, &Point)); }},
+      {"Insert into", [&] { TMapTools::Insert(PtrBare, PtrGood); }},
+      {"Insert from", [&] { TMapTools::Insert(PtrGood, PtrBare); }},
+      {"Add", [&] { Own(TMapTools::Add(PtrBare, PtrGood)); }},
+      {"Add, other", [&] { Own(TMapTools::Add(PtrGood, PtrBare)); }},
+      {"Subtract", [&] { Own(TMapTools::Subtract(PtrBare, PtrGood)); }},
+      {"Divide", [&] { Own(TMapTools::Divide(PtrBare, PtrGood)); }},
+      {"Multiply by a number", [&] { Own(TMapTools::Multiply(PtrBare, 2.0)); }},
+      {"Threshold", [&] { Own(TMapTools::Threshold(PtrBare, 0.0)); }},
+      {"Mask", [&] { Own(TMapTools::Mask(PtrBare, PtrGood, 0, 1)); }},
+      {"Downscale", [&] { Own(TMapTools::Downscale(PtrBare, 0.5)); }},
+      {"Subdivide", [&] { Own(TMapTools::Subdivide(PtrBare, 2)); }},
+      {"BilinearInterpolate", [&] { Own(TMapTools::BilinearInterpolate(PtrBare, 0.5)); }},
+      {"Sum",
+       [&] {
+         Own(TMapTools::Sum({PtrBare, PtrBare}));
+       }},
+      {"Average",
+       [&] {
+         Own(TMapTools::Average({PtrBare, PtrBare}));
+       }},
+      {"ValueGradients",
+       [&] {
+         Own(TMapTools::ValueGradients({PtrBare, PtrBare}, 1));
+       }},
+      {"GetFirstValues", [&] { TMapTools::GetFirstValues(PtrBare, {}); }},
+      {"FetchMapValues",
+       [&] {
+         TMapPoint MapPoint(0.5, 0.5);
+         TMapTools::FetchMapValues(PtrBare, {{1.0, &MapPoint}});
+       }},
+      {"WriteCSVFile",
+       [&] {
+         std::ostringstream Stream;
+         TMapTools::WriteCSVFile(PtrBare, Stream);
+       }},
+      {"GetIndex", [&] { Bare.GetIndex(0.5, 'Y'); }},
+      {"GetCoordinates", [&] { delete Bare.GetCoordinates(0, 0); }},
+      {"GetPoint by indices", [&] { delete Bare.GetPoint(0, 0); }},
+      {"GetPointVal by point", [&] { Bare.GetPointVal(&Point); }},
+      {"SetPoint by point", [&] { Bare.SetPoint(&Point, 1.0); }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    EXPECT_THROW_MSG(Case.Call(), NoAxes);
+  }
+  EXPECT_EQ(PtrOut1, nullptr);
+  EXPECT_EQ(PtrOut2, nullptr);
+  std::ostringstream Stream;
+  EXPECT_THROW_MSG(TARCGISFileTools::WriteARCGISFile(PtrBare, Stream), NoAxes);
+  EXPECT_EQ(Stream.str(), "");
 }

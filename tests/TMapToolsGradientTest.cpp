@@ -16,9 +16,11 @@
 #include "gridclip/TVectorTools.h"
 
 using gridclip_test::BadIndices;
+using gridclip_test::Inf;
 using gridclip_test::MakeStack;
 using gridclip_test::MakeUniformStack;
 using gridclip_test::NaN;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
@@ -321,4 +323,21 @@ TEST(TMapTools, ValueGradientsMatchesTheStepByStepFitBitForBit) {
       }
     }
   }
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, FindNonzeroNeighbourValOnAMapWithoutCells) {
+  EXPECT_THROW_MSG(TMapTools::FindNonzeroNeighbourVal(NoRows().get(), 0, 0),
+                   "X-ordinate is out of range in TMapTools::FindNonzeroNeighbourVal");
+}
+
+TEST(TMapTools, ValueGradientsOfNonFiniteValues) {
+  const auto Stack = MakeStack({{{1, NaN}}, {{2, Inf}}, {{3, 1}}});
+  const auto VecSlopes = Own(TMapTools::ValueGradients(Stack.Maps(), 2));
+  ASSERT_EQ(VecSlopes.size(), 1u);
+  EXPECT_EQ(VecSlopes[0]->GetPointVal(0, 0), 1);
+  EXPECT_TRUE(std::isnan(VecSlopes[0]->GetPointVal(1, 0)));
 }

@@ -14,6 +14,8 @@
 
 using gridclip_test::MakeGrid;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 
 namespace {
 struct TBlock {
@@ -251,4 +253,32 @@ TEST(TMapTools, GetValuesOverlayRefusesMapsOfDifferentSize) {
     EXPECT_THROW_MSG(TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {}),
                      Case.ChrMessage);
   }
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, FindPatchExtentOfNaNAndOnMapsWithoutCells) {
+  const auto PtrMap = MakeGrid(0, 0, 1, {{NaN, 1, 2}, {3, 4, 5}});
+  long LngNorth = 9, LngSouth = 9, LngWest = 9, LngEast = 9;
+  TMapTools::FindPatchExtent(PtrMap.get(), NaN, LngNorth, LngSouth, LngWest, LngEast);
+  EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
+            std::vector<long>({0, 0, 0, 0}));
+  for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
+    LngNorth = LngSouth = LngWest = LngEast = 9;
+    TMapTools::FindPatchExtent(PtrEmpty.get(), -9999, LngNorth, LngSouth, LngWest, LngEast);
+    EXPECT_EQ(std::vector<long>({LngNorth, LngSouth, LngWest, LngEast}),
+              std::vector<long>({0, 0, 0, 0}));
+  }
+}
+
+TEST(TMapTools, GetValuesOverlayOfNaNZonesAndMapsWithoutCells) {
+  const auto PtrZones = MakeGrid(0, 0, 1, {{NaN, 1}, {1, NaN}});
+  const auto PtrValues = MakeGrid(0, 0, 1, {{10, 11}, {12, 13}});
+  const auto MapZones = TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {NaN});
+  EXPECT_EQ(MapZones, (std::map<double, std::vector<double>>{{1, {12, 11}}}));
+  EXPECT_TRUE(TMapTools::GetValuesOverlay(PtrValues.get(), PtrZones.get(), {1}).empty());
+  EXPECT_TRUE(TMapTools::GetValuesOverlay(NoRows().get(), NoRows().get(), {}).empty());
+  EXPECT_TRUE(TMapTools::GetValuesOverlay(NoColumns().get(), NoColumns().get(), {}).empty());
 }

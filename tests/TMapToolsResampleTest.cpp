@@ -5,18 +5,25 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ErrorText.h"
 #include "MapFixtures.h"
 #include "gridclip/TMapTools.h"
 
+using gridclip_test::ExpectCells;
 using gridclip_test::Inf;
 using gridclip_test::MakeAxis;
 using gridclip_test::MakeGrid;
+using gridclip_test::Max;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
+using gridclip_test::Own;
 using gridclip_test::ThrownText;
+using gridclip_test::TRows;
 
 namespace {
 std::vector<std::vector<double>> Filled(long LngCols, long LngRows, double DblValue) {
@@ -599,6 +606,128 @@ TEST(TMapTools, BilinearInterpolateMapMatchesSampleBySampleLookups) {
       EXPECT_EQ(PtrFast->MbrLngYDim, PtrSlow->MbrLngYDim);
       EXPECT_EQ(PtrFast->MbrVecRows, PtrSlow->MbrVecRows);
       EXPECT_EQ(PtrFast->MbrDblNoDataValue, PtrMap->MbrDblNoDataValue);
+    }
+  }
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, ResamplingMapsWithoutCells) {
+  for (const auto& PtrEmpty : {NoRows(), NoColumns()}) {
+    SCOPED_TRACE(PtrEmpty->MbrLngYDim);
+    EXPECT_THROW_MSG(Own(TMapTools::Downscale(PtrEmpty.get(), 0.5)),
+                     "Index is out of range in TAxis::GetPoint");
+    EXPECT_THROW_MSG(Own(TMapTools::BilinearInterpolate(PtrEmpty.get(), 0.5)),
+                     "Index is out of range in TAxis::GetPoint");
+    const auto PtrSplit = Own(TMapTools::Subdivide(PtrEmpty.get(), 3));
+    EXPECT_EQ(PtrSplit->MbrLngXDim, 3 * PtrEmpty->MbrLngXDim);
+    EXPECT_EQ(PtrSplit->MbrLngYDim, 3 * PtrEmpty->MbrLngYDim);
+  }
+}
+
+TEST(TMapTools, ResamplingMapsWithNonFiniteValues) {
+  const double M = -9999;
+  const auto PtrValues = MakeGrid(0, 0, 1, {{NaN, Inf, 1, 2}, {3, -Inf, 4, 5}, {6, 7, 8, 9}});
+  const auto PtrSampled = Own(TMapTools::BilinearInterpolate(PtrValues.get(), 0.5));
+  const std::vector<double> Unsampled(8, M);
+  const std::vector<double> Sampled{M, M, -Inf, -Inf, -Inf, NaN, M, M};
+  ExpectCells(*PtrSampled, {Unsampled, Unsampled, Sampled, Sampled, Unsampled, Unsampled});
+  const auto PtrSplit = Own(TMapTools::Subdivide(PtrValues.get(), 2));
+  ExpectCells(*PtrSplit, {{NaN, NaN, Inf, Inf, 1, 1, 2, 2},
+                          {NaN, NaN, Inf, Inf, 1, 1, 2, 2},
+                          {3, 3, -Inf, -Inf, 4, 4, 5, 5},
+                          {3, 3, -Inf, -Inf, 4, 4, 5, 5},
+                          {6, 6, 7, 7, 8, 8, 9, 9},
+                          {6, 6, 7, 7, 8, 8, 9, 9}});
+  EXPECT_TRUE(std::isnan(TMapTools::BilinearInterpolate(1, 2, 3, 4, 0.5, 0, 0, 0.5, 0, 1)));
+  EXPECT_TRUE(std::isnan(TMapTools::BilinearInterpolate(1, 2, 3, 4, NaN, 0, 1, 0.5, 0, 1)));
+  TMapPoint P1(0, 0), P2(1, 0), P3(0, 1), P4(1, 1), P5(Inf, 0.5);
+  TMapTools::BilinearInterpolate(&P1, &P2, &P3, &P4, &P5);
+  EXPECT_TRUE(std::isnan(P5.MbrDblValue));
+}
+
+// Geometry the running sums cannot hold: each new cell size of 0.5, 1 and 3 gives one of the
+// documented messages or a grid of the source's markers with the samples it could take; the
+// split copies the cells whatever the geometry.
+TEST(TMapTools, ResamplingMapsWithNonFiniteGeometry) {
+  const double M = -9999;
+  const char* const TooLarge = "Result grid is too large in TMapTools::Downscale";
+  const char* const NoColumn = "Index is out of range in TAxis::GetPoint";
+  const char* const OffTheSource = "LngGetX2 is out of range in TMapTools::BilinearInterpolate";
+  const TRows Split22{{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
+  struct TOutcome {
+    const char* ChrMessage;  // null: a result with these cells
+    TRows Cells;
+  };
+  const struct {
+    const char* ChrName;
+    std::unique_ptr<TMap> PtrOdd;
+    TOutcome Half, One, Three;  // new cell sizes 0.5, 1 and 3
+    TRows Split;                // Subdivide by 2: cells and cell size
+    double DblSplitCell;
+  } Cases[] = {
+      {"NaN cell size",
+       MakeGrid(0, 0, NaN, {{1, 2}, {3, 4}}),
+       {TooLarge, {}},
+       {TooLarge, {}},
+       {TooLarge, {}},
+       Split22,
+       NaN},
+      {"NaN western corner",
+       MakeGrid(NaN, 0, 1, {{1, 2}, {3, 4}}),
+       {nullptr, TRows(4, std::vector<double>(4, M))},
+       {nullptr, {{M, M}, {M, M}}},
+       {NoColumn, {}},
+       Split22,
+       0.5},
+      {"infinite corners",
+       MakeGrid(Inf, Inf, 1, {{1, 2}, {3, 4}}),
+       {OffTheSource, {}},
+       {OffTheSource, {}},
+       {NoColumn, {}},
+       Split22,
+       0.5},
+      {"corners at 1e300, where cells of 1 vanish",
+       MakeGrid(1e300, 1e300, 1, {{1, 2, 3}, {4, 5, 6}}),
+       {nullptr,
+        {{M, M, M, M, M, M}, {M, M, M, M, M, M}, {M, M, M, M, M, M}, {M, M, M, M, M, NaN}}},
+       {nullptr, {{M, M, M}, {M, M, NaN}}},
+       {NoColumn, {}},
+       {{1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {4, 4, 5, 5, 6, 6}, {4, 4, 5, 5, 6, 6}},
+       0.5},
+      {"largest cell size from the lowest corner",
+       MakeGrid(-Max, -Max, Max, {{1, 2}, {3, 4}}),
+       {TooLarge, {}},
+       {TooLarge, {}},
+       {TooLarge, {}},
+       Split22,
+       Max / 2},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ChrName);
+    const std::pair<double, const TOutcome*> Outcomes[] = {
+        {0.5, &Case.Half}, {1.0, &Case.One}, {3.0, &Case.Three}};
+    for (const auto& [DblResolution, PtrOutcome] : Outcomes) {
+      SCOPED_TRACE(DblResolution);
+      std::unique_ptr<TMap> PtrResult;
+      const std::string StgText = gridclip_test::ThrownText([&] {
+        PtrResult.reset(TMapTools::BilinearInterpolate(Case.PtrOdd.get(), DblResolution));
+      });
+      if (PtrOutcome->ChrMessage != nullptr) {
+        EXPECT_EQ(StgText, PtrOutcome->ChrMessage);
+        continue;
+      }
+      ASSERT_EQ(StgText, "<no error>");
+      ExpectCells(*PtrResult, PtrOutcome->Cells);
+    }
+    const auto PtrSplit = Own(TMapTools::Subdivide(Case.PtrOdd.get(), 2));
+    ExpectCells(*PtrSplit, Case.Split);
+    if (std::isnan(Case.DblSplitCell)) {
+      EXPECT_TRUE(std::isnan(PtrSplit->MbrDblResolution));
+    } else {
+      EXPECT_EQ(PtrSplit->MbrDblResolution, Case.DblSplitCell);
     }
   }
 }

@@ -10,8 +10,12 @@
 #include "MapFixtures.h"
 #include "gridclip/TMapTools.h"
 
+using gridclip_test::BadOrdinates;
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 
 namespace {
 using TPointList = std::map<double, TMapPoint*>;
@@ -216,4 +220,30 @@ TEST(TMapTools, FetchMapValuesOverMapsRefusesTooFewPointLists) {
   EXPECT_THROW_MSG(
       TMapTools::FetchMapValues(std::vector<TMap*>{PtrA.get()}, {}),
       "Number of point lists is less than number of maps in TMapTools::FetchMapValues");
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, SamplingMapsWithoutCellsAndPointsOffTheMap) {
+  auto PtrMap = MakeGrid(0, 0, 1, {{NaN, 1}, {Inf, 1}});
+  auto MapPoints = TMapTools::GetFirstValues(PtrMap.get(), {NaN});
+  ASSERT_EQ(MapPoints.size(), 2u);
+  EXPECT_EQ(MapPoints.count(Inf), 1u);
+  EXPECT_TRUE(TMapTools::GetFirstValues(NoRows().get(), {}).empty());
+  EXPECT_TRUE(TMapTools::GetFirstValues(NoColumns().get(), {}).empty());
+  EXPECT_TRUE(TMapTools::GetFirstValues(std::vector<TMap*>{}, {}).empty());
+  EXPECT_TRUE(TMapTools::FetchMapValues(PtrMap.get(), {}).empty());
+  EXPECT_TRUE(TMapTools::FetchMapValues(std::vector<TMap*>{}, {}).empty());
+  for (double DblBad : BadOrdinates) {
+    TMapPoint Bad(DblBad, 0.5);
+    EXPECT_THROW_MSG(TMapTools::FetchMapValues(PtrMap.get(), {{1.0, &Bad}}),
+                     "Ordinate is out of range in TAxis::GetIndex");
+  }
+  TMapTools::DeletePoints(MapPoints);
+  EXPECT_TRUE(MapPoints.empty());
+  std::vector<std::map<double, TMapPoint*>> VecNone;
+  TMapTools::DeletePoints(VecNone);
+  EXPECT_TRUE(VecNone.empty());
 }

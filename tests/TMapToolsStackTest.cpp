@@ -11,6 +11,8 @@
 #include "StackFixtures.h"
 #include "gridclip/TMapTools.h"
 
+using gridclip_test::ExpectCells;
+using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
 using gridclip_test::MakeStack;
 using gridclip_test::MakeUniformStack;
@@ -281,4 +283,16 @@ TEST(TMapTools, StackThresholdFailingOnALaterMapReturnsNothing) {
   Stack[2].MbrPtrYAxis->MbrDblResolution = 2.0;
   EXPECT_THROW_MSG(TMapTools::Threshold(Stack.Maps(), 1.5),
                    "Axes resolutions do not match in TMap::TMap");
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, StackSumsOfNonFiniteValues) {
+  // NaN and infinities are summed as numbers; the no-data cell stays no-data
+  const auto Stack = MakeStack({{{1, NaN}, {Inf, -9999}}, {{2, 3}, {4, 5}}, {{6, 7}, {8, 9}}});
+  const auto PtrSum = Own(TMapTools::Sum(Stack.Maps()));
+  ExpectCells(*PtrSum, {{9, NaN}, {Inf, -9999}});
+  EXPECT_TRUE(TMapTools::Threshold(std::vector<TMap*>{}, NaN).empty());
 }

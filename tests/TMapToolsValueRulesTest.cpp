@@ -16,7 +16,10 @@ using gridclip_test::ExpectCells;
 using gridclip_test::ExpectSameGrid;
 using gridclip_test::Inf;
 using gridclip_test::MakeGrid;
+using gridclip_test::Map32;
 using gridclip_test::NaN;
+using gridclip_test::NoColumns;
+using gridclip_test::NoRows;
 using gridclip_test::Ordinates;
 using gridclip_test::Own;
 using gridclip_test::TRows;
@@ -254,4 +257,37 @@ TEST(TMapTools, CountValuesOfAnEmptyMapIsEmpty) {
   TMap Map(1.0);
   EXPECT_TRUE(TMapTools::CountValues(&Map).empty());
   EXPECT_EQ(TMapTools::CountValues(&Map, -9999), 0);
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TMapTools, ValueRulesWithNonFiniteArguments) {
+  const auto PtrMap = MakeGrid(0, 0, 1, {{1, NaN, Inf}, {-Inf, 0, -9999}});
+  const auto PtrReplaced = Own(TMapTools::ThresholdReplace(PtrMap.get(), -Inf, 5));
+  EXPECT_TRUE(std::isnan(PtrReplaced->GetPointVal(1, 0)));
+  EXPECT_EQ(PtrReplaced->GetPointVal(0, 1), 5);
+  const auto PtrMasked = Own(TMapTools::Mask(PtrMap.get(), PtrMap.get(), NaN, 7));
+  EXPECT_TRUE(std::isnan(PtrMasked->GetPointVal(1, 0)));
+  // (a std::map holds a NaN key only alone: it counts as equal to every other key)
+  const auto PtrNaNKey = Own(TMapTools::ReplaceValue(PtrMap.get(), {{NaN, 1}}, -1));
+  EXPECT_EQ(PtrNaNKey->MbrVecRows, (TRows{{-1, -1, -1}, {-1, -1, -1}}));
+  const auto PtrTable = Own(TMapTools::ReplaceValue(PtrMap.get(), {{Inf, 2}, {-Inf, 3}}, -1));
+  EXPECT_EQ(PtrTable->MbrVecRows, (TRows{{-1, -1, 2}, {3, -1, -1}}));
+  const auto PtrEmptyTable = Own(TMapTools::ReplaceValue(PtrMap.get(), {}, NaN));
+  EXPECT_TRUE(std::isnan(PtrEmptyTable->GetPointVal(0, 0)));
+  EXPECT_EQ(TMapTools::CountValues(PtrMap.get(), NaN), 0);
+  EXPECT_EQ(TMapTools::CountValues(PtrMap.get(), Inf), 1);
+  EXPECT_EQ(TMapTools::CountValues(PtrMap.get()).size(), 5u);
+}
+
+TEST(TMapTools, FillBlockWithNaNAndOnMapsWithoutCells) {
+  const auto PtrMap = Map32();
+  TMapTools::FillBlock(PtrMap.get(), NaN, 0, 1, 0, 2);
+  ExpectCells(*PtrMap, {{NaN, NaN, NaN}, {NaN, NaN, NaN}});
+  EXPECT_THROW_MSG(TMapTools::FillBlock(NoRows().get(), 9, 0, 0, 0, 0),
+                   "Northern ordinate is out of range in TMapTools::FillBlock");
+  EXPECT_THROW_MSG(TMapTools::FillBlock(NoColumns().get(), 9, 0, 0, 0, 0),
+                   "Eastern ordinate is out of range in TMapTools::FillBlock");
 }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "MapFixtures.h"
 #include "gridclip/TPoint.h"
+
+using gridclip_test::Inf;
+using gridclip_test::Max;
+using gridclip_test::NaN;
 
 TEST(TPoint, DistanceIsEuclidean) {
   TPoint Origin(0, 0);
@@ -35,4 +41,17 @@ TEST(TPoint, CloneOfPlainPointIsPlainPoint) {
   EXPECT_EQ(dynamic_cast<TMapPoint*>(PtrCopy.get()), nullptr);
   EXPECT_EQ(PtrCopy->MbrDblX, -1.5);
   EXPECT_EQ(PtrCopy->MbrDblY, 2.25);
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TPoint, DistanceWithNonFiniteCoordinates) {
+  const TPoint Origin(0, 0);
+  EXPECT_TRUE(std::isnan(TPoint(NaN, 0).Distance(&Origin)));
+  EXPECT_EQ(TPoint(Inf, 0).Distance(&Origin), Inf);
+  EXPECT_EQ(TPoint(Max, Max).Distance(&Origin), Inf);
+  const TPoint FarAway(Inf, 0);
+  EXPECT_TRUE(std::isnan(FarAway.Distance(&FarAway)));
 }

@@ -5,12 +5,15 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "MapFixtures.h"
+#include "gridclip/TPoint.h"
 #include "gridclip/TPointTools.h"
 
+using gridclip_test::Inf;
 using gridclip_test::NaN;
 
 namespace {
@@ -38,6 +41,10 @@ TCoords TakeHull(std::vector<TPoint*> VecHull) {
   return VecCoords;
 }
 
+// The text of a list of points, NaN included, for comparing lists that hold NaN.
+std::string PointsText(const std::vector<std::pair<double, double>>& VecPoints) {
+  return testing::PrintToString(VecPoints);
+}
 }  // namespace
 
 TEST(TPointTools, MaxAndMinChooseEachCoordinateAlone) {
@@ -269,5 +276,47 @@ TEST(TPointTools, FindConvexHullMatchesExactHullOnRandomGridPoints) {
     SCOPED_TRACE(testing::PrintToString(VecCoords));
     TPointList Points(VecCoords);
     EXPECT_EQ(TakeHull(TPointTools::FindConvexHull(Points.VecRaw)), ReferenceHull(VecCoords));
+  }
+}
+
+// Arguments that lie on no grid: NaN and infinite coordinates, values and cell sizes, and maps
+// without cells or without axes. Each either gives its documented result or throws its
+// documented message; the sanitizer build runs these too.
+
+TEST(TPointTools, NonFiniteArguments) {
+  const TPoint A(NaN, 1);
+  const TPoint Origin(0, 0);
+  EXPECT_TRUE(std::isnan(TPointTools::Theta(&A, &Origin)));
+  const TPoint Far(Inf, Inf);
+  EXPECT_TRUE(std::isnan(TPointTools::Heron(&Origin, &Far, &A)));
+}
+
+// Points with NaN or infinite coordinates are compared as numbers (a NaN equals nothing, not
+// even itself): the hull is a list of copies of listed points, and the area of each list NaN.
+TEST(TPointTools, ConvexHullsOfNonFinitePoints) {
+  TPoint P1(0, 0), P2(1, 0), P3(NaN, 1), P4(Inf, 2), P5(0, -Inf), P6(1, 1);
+  using TCoords = std::vector<std::pair<double, double>>;
+  const struct {
+    std::vector<TPoint*> VecPoints;
+    TCoords Hull;
+  } Cases[] = {
+      // points, hull
+      {{&P3}, {{NaN, 1}}},
+      {{&P3, &P3}, {{NaN, 1}, {NaN, 1}}},
+      {{&P1, &P3, &P2}, {{0, 0}, {1, 0}, {NaN, 1}}},
+      {{&P1, &P2, &P4, &P6}, {{0, 0}, {Inf, 2}}},
+      {{&P5, &P1, &P4, &P3, &P6}, {{0, -Inf}, {1, 1}, {NaN, 1}, {Inf, 2}, {0, 0}}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(PointsText(Case.Hull));
+    TCoords Hull;
+    for (TPoint* PtrPoint : TPointTools::FindConvexHull(Case.VecPoints)) {
+      const std::unique_ptr<TPoint> PtrOwned(PtrPoint);
+      EXPECT_TRUE(std::find(Case.VecPoints.begin(), Case.VecPoints.end(), PtrPoint) ==
+                  Case.VecPoints.end());
+      Hull.emplace_back(PtrPoint->MbrDblX, PtrPoint->MbrDblY);
+    }
+    EXPECT_EQ(PointsText(Hull), PointsText(Case.Hull));
+    EXPECT_TRUE(std::isnan(TPointTools::FindConvexPolygonArea(Case.VecPoints)));
   }
 }

@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "MapFixtures.h"
+#include "PipeBuffer.h"
 #include "TTextTools.h"
 
 using gridclip_test::Inf;
 using gridclip_test::NaN;
+using gridclip_test::TPipeBuffer;
 
 namespace {
 // Appends the next `SizeCount` numbers to `VecValues`; the reader's ending.
@@ -226,14 +228,6 @@ namespace {
 bool SameBits(double DblLeft, double DblRight) {
   return std::memcmp(&DblLeft, &DblRight, sizeof DblLeft) == 0;
 }
-
-// A stream buffer that refuses to seek, as a pipe does.
-struct TPipeBuffer : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-    return pos_type(off_type(-1));
-  }
-};
 }  // namespace
 
 TEST(TTextTools, ParseNumberTakesWholeTokensOnly) {

@@ -11,9 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "ClipFixtures.h"
+#include "FileFixtures.h"
 #include "FuzzCommon.h"
 #include "ScratchFolder.h"
-#include "gridclip/TMapTools.h"
 
 using namespace gridclip_fuzz;
 
@@ -39,17 +40,17 @@ const char* ClipInMemory(const std::string& StgFirst, const std::string& StgSeco
   if (PtrMap1 == nullptr) return ChrMessage;
   const std::unique_ptr<TMap> PtrMap2 = LoadOrMessage(Stream2, ChrMessage);
   if (PtrMap2 == nullptr) return ChrMessage;
-  TMap* PtrRaw1 = nullptr;
-  TMap* PtrRaw2 = nullptr;
+  gridclip_test::TClip Clips;
   try {
-    TMapTools::Intersection(PtrMap1.get(), PtrMap2.get(), PtrRaw1, PtrRaw2);
+    Clips = gridclip_test::Clip(PtrMap1.get(), PtrMap2.get());
   } catch (const char* ChrText) {
-    Check(PtrRaw1 == nullptr && PtrRaw2 == nullptr, "a result is set although Intersection failed");
+    Check(std::strcmp(ChrText, gridclip_test::ResultSetOnFailure) != 0,
+          "a result is set although Intersection failed");
     Check(IsClipMessage(ChrText), "Intersection threw a text that is not one of its messages");
     return ChrText;
   }
-  const std::unique_ptr<TMap> PtrClip1(PtrRaw1);
-  const std::unique_ptr<TMap> PtrClip2(PtrRaw2);
+  const std::unique_ptr<TMap>& PtrClip1 = Clips.PtrFirst;
+  const std::unique_ptr<TMap>& PtrClip2 = Clips.PtrSecond;
   const TMap* Sources[] = {PtrMap1.get(), PtrMap2.get()};
   TMap* Results[] = {PtrClip1.get(), PtrClip2.get()};
   for (int IntI = 0; IntI < 2; ++IntI) {
@@ -67,16 +68,7 @@ const char* ClipInMemory(const std::string& StgFirst, const std::string& StgSeco
 }
 
 void WriteFile(const std::string& StgPath, const std::string& StgText) {
-  std::ofstream File(StgPath, std::ios::binary | std::ios::trunc);
-  File << StgText;
-  Check(static_cast<bool>(File), "writing an input file failed");
-}
-
-std::string ReadFile(const std::string& StgPath) {
-  std::ifstream File(StgPath, std::ios::binary);
-  std::stringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
+  Check(gridclip_test::WriteFile(StgPath, StgText), "writing an input file failed");
 }
 }  // namespace
 
@@ -103,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* PtrData, std::size_t S
     return 0;
   }
   Check(ChrExpected == nullptr, "IntersectFiles clipped what whole maps refuse");
-  Check(ReadFile(Scratch.File("c.asc")) == StgClip1 && ReadFile(Scratch.File("d.asc")) == StgClip2,
+  Check(gridclip_test::ReadFile(Scratch.File("c.asc")) == StgClip1 &&
+            gridclip_test::ReadFile(Scratch.File("d.asc")) == StgClip2,
         "IntersectFiles wrote other clips than whole maps give");
   return 0;
 }

@@ -2,7 +2,7 @@
 #define GRIDCLIP_TESTS_FUZZ_FUZZCOMMON_H
 
 // Helpers shared by the fuzz targets: checks that abort with a reason (so the fuzzer and the
-// replay driver both report them as crashes), a stream buffer that cannot seek, and
+// replay driver both report them as crashes), the tests' stream buffer that cannot seek, and
 // comparisons of maps bit for bit.
 
 #include <cmath>
@@ -15,10 +15,14 @@
 #include <sstream>
 #include <string>
 
+#include "BadGridFiles.h"
+#include "PipeBuffer.h"
 #include "gridclip/TARCGISFileTools.h"
 #include "gridclip/TMap.h"
 
 namespace gridclip_fuzz {
+
+using gridclip_test::TPipeBuffer;
 
 /// Stops the run with the reason when `BlnHolds` is false.
 inline void Check(bool BlnHolds, const char* ChrWhat) {
@@ -29,35 +33,11 @@ inline void Check(bool BlnHolds, const char* ChrWhat) {
 
 /// True when the reader may throw this text: its documented messages only.
 inline bool IsReaderMessage(const char* ChrText) {
-  static const char* const Messages[] = {
-      "File format error: expected to find ncols tag",
-      "File format error: expectd to find nrows tag",
-      "File format error: expected to find xllcorner tag",
-      "File format error: expected to find yllcorner tag",
-      "File format error: expected to find cellsize tag",
-      "File format error: expected to find NODATA_value tag",
-      "File format error: cells are not square in TARCGISFileTools::LoadARCGISFile",
-      "File format error: invalid header value in TARCGISFileTools::LoadARCGISFile",
-      "File format error: invalid cell value in TARCGISFileTools::LoadARCGISFile",
-      "Unexpected end of file found in TARCGISFileTools::LoadARCGISFile",
-  };
-  for (const char* ChrMessage : Messages) {
+  for (const char* ChrMessage : gridclip_test::bad_grid_files::ReaderMessages) {
     if (std::strcmp(ChrText, ChrMessage) == 0) return true;
   }
   return false;
 }
-
-/// A read-only buffer over text that refuses to seek, as a pipe does.
-class TPipeBuffer : public std::stringbuf {
- public:
-  explicit TPipeBuffer(const std::string& StgText) : std::stringbuf(StgText, std::ios_base::in) {}
-
- protected:
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-    return pos_type(off_type(-1));
-  }
-  pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
-};
 
 /// The map the reader gives for the stream, or null with `ChrMessage` set to what it threw
 /// (which must be one of its messages). Any other exception escapes and ends the run.

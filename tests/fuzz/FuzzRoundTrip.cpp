@@ -95,9 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* PtrData, std::size_t S
   const char* ChrMessage = nullptr;
   const std::unique_ptr<TMap> PtrBack = LoadOrMessage(Stream, ChrMessage);
   if (!HeaderIsReadable(*PtrMap)) {
-    Check(PtrBack == nullptr && std::strcmp(ChrMessage,
-                                            "File format error: invalid header value in "
-                                            "TARCGISFileTools::LoadARCGISFile") == 0,
+    Check(PtrBack == nullptr &&
+              std::strcmp(ChrMessage, gridclip_test::bad_grid_files::BadHeader) == 0,
           "a header the reader must refuse was not refused with the header message");
     return 0;
   }
