@@ -37,6 +37,21 @@ TTextTools::TTokenReader::TNumbersRead AppendNumbers(TTextTools::TTokenReader& R
   return Ending;
 }
 
+// What the token reader's copy writes for the first `SizeCount` tokens of the text, each
+// followed by a blank; every one of them must be a number.
+std::string CopiedText(const std::string& StgText, std::size_t SizeCount) {
+  std::istringstream Stream(StgText);
+  TTextTools::TTokenReader Reader(Stream);
+  std::ostringstream Copied;
+  {
+    TTextTools::TBlockWriter Writer(Copied);
+    std::size_t SizeDone = 0;
+    EXPECT_EQ(Reader.CopyNumbers(SizeCount, Writer, ' ', SizeDone),
+              TTextTools::TTokenReader::TNumbersRead::All);
+  }
+  return Copied.str();
+}
+
 std::string Format(double DblValue) {
   char ChrText[TTextTools::MaxNumberLength];
   return {ChrText, TTextTools::FormatNumber(ChrText, DblValue)};
@@ -487,16 +502,7 @@ TEST(TTextTools, ReadNumbersRoundsLongDecimalsAsTheLibraryParserDoes) {
     StgWritten += std::string(ChrText, TTextTools::FormatNumber(ChrText, DblExpected)) + ' ';
   }
   // The copy road reads them as the reader does.
-  std::istringstream Again(StgText);
-  TTextTools::TTokenReader Copier(Again);
-  std::ostringstream Copied;
-  {
-    TTextTools::TBlockWriter Writer(Copied);
-    std::size_t SizeDone = 0;
-    ASSERT_EQ(Copier.CopyNumbers(VecTokens.size(), Writer, ' ', SizeDone),
-              TTextTools::TTokenReader::TNumbersRead::All);
-  }
-  EXPECT_EQ(Copied.str(), StgWritten);
+  EXPECT_EQ(CopiedText(StgText, VecTokens.size()), StgWritten);
 }
 
 TEST(TTextTools, ReadNumbersStopsAtTheFirstTokenThatIsNoNumber) {
@@ -695,16 +701,7 @@ TEST(TTextTools, FormatTokenAndIsNumberAgreeWithTheReaderOnRandomTokens) {
   }
   // The token reader's copy takes roads of its own through a block; it writes what
   // FormatToken writes.
-  std::istringstream Stream(StgNumbers);
-  TTextTools::TTokenReader Reader(Stream);
-  std::ostringstream Copied;
-  {
-    TTextTools::TBlockWriter Writer(Copied);
-    std::size_t SizeDone = 0;
-    ASSERT_EQ(Reader.CopyNumbers(SizeNumbers, Writer, ' ', SizeDone),
-              TTextTools::TTokenReader::TNumbersRead::All);
-  }
-  EXPECT_EQ(Copied.str(), StgWritten);
+  EXPECT_EQ(CopiedText(StgNumbers, SizeNumbers), StgWritten);
 }
 
 // Decimals at the hardest places for a fast reader: on both sides of the point halfway between
@@ -746,16 +743,7 @@ TEST(TTextTools, HardRoundingCasesReadAsTheLibraryParserReadsThem) {
     char ChrText[TTextTools::MaxNumberLength];
     StgWritten += std::string(ChrText, TTextTools::FormatNumber(ChrText, DblExpected)) + ' ';
   }
-  std::istringstream Again(StgText);
-  TTextTools::TTokenReader Copier(Again);
-  std::ostringstream Copied;
-  {
-    TTextTools::TBlockWriter Writer(Copied);
-    std::size_t SizeDone = 0;
-    ASSERT_EQ(Copier.CopyNumbers(std::size(Tokens), Writer, ' ', SizeDone),
-              TTextTools::TTokenReader::TNumbersRead::All);
-  }
-  EXPECT_EQ(Copied.str(), StgWritten);
+  EXPECT_EQ(CopiedText(StgText, std::size(Tokens)), StgWritten);
   // ties to even, spelled out
   EXPECT_EQ(VecValues[2], 1.0);
   EXPECT_EQ(VecValues[5], 1.0000000000000004);
