@@ -869,10 +869,12 @@ TEST_F(GridclipCommand, OneThreadWhenNoSecondCanBeHad) {
   fs::permissions(MbrScratch.Path(), fs::perms(0777));
   WriteText("a.asc", GridText(5, 5, "0", "0", "1", "-9999", Body5x5));
   WriteText("b.asc", GridText(5, 5, "2", "0", "1", "-9999", Body5x5));
-  // LeakSanitizer's final check needs a thread of its own, which the limit denies too.
+  // LeakSanitizer's final check needs a thread of its own, which the limit denies too. The
+  // limit is set before the switch to the ordinary user, whose exec of a command in a folder
+  // only root may enter would otherwise be refused.
   ExpectMessage(
       Run("a.asc b.asc c.asc d.asc", "export ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\";",
-          AsOrdinaryUser() + "prlimit --nproc=1 "),
+          "prlimit --nproc=1 " + AsOrdinaryUser()),
       "");
   EXPECT_EQ(ReadFile(Path("c.asc")).substr(0, 8), "ncols 3\n");
   EXPECT_EQ(ReadFile(Path("d.asc")).substr(0, 8), "ncols 3\n");
