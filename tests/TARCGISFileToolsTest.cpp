@@ -292,29 +292,6 @@ TEST(TARCGISFileTools, WriteLaysOutHeaderAndBody) {
             "NODATA_value -3.4028234663852886e+38\n5.27635e+06 \n");
 }
 
-// GDAL takes a grid's body to begin at the first line that does not begin with a letter: a
-// first value written as a word (nan, inf) gets one blank before it, and nothing else changes.
-TEST(TARCGISFileTools, FirstBodyLineNeverBeginsWithALetter) {
-  const std::string Header =
-      "ncols 2\nnrows 2\nxllcorner        0\nyllcorner        0\ncellsize 1\n"
-      "NODATA_value -9999\n";
-  const struct {
-    double DblFirst;
-    const char* ChrBody;
-  } Cases[] = {
-      // first value     body written
-      {NaN, " nan 2 \nnan 4 \n"},  {Inf, " inf 2 \nnan 4 \n"}, {-NaN, "-nan 2 \nnan 4 \n"},
-      {-Inf, "-inf 2 \nnan 4 \n"}, {1.5, "1.5 2 \nnan 4 \n"},
-  };
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.ChrBody);
-    auto PtrMap = MakeGrid(0, 0, 1, {{Case.DblFirst, 2}, {NaN, 4}});
-    const std::string StgText = WriteGridText(PtrMap.get());
-    EXPECT_EQ(StgText, Header + Case.ChrBody);
-    gridclip_test::ExpectSameGrid(*ReadGridText(StgText), *PtrMap);
-  }
-}
-
 TEST(TARCGISFileTools, NoDataTagIsWrittenInItsUsualCase) {
   auto PtrMap = ReadGridText(
       "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nnodata_value -32768\n5\n");

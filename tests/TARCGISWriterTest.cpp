@@ -142,6 +142,8 @@ TEST(TARCGISWriter, OnlyAFirstCellWrittenAsAWordGetsABlank) {
     const std::string StgGrid = StgHeader + Case.ChrBody;
     EXPECT_EQ(Stream.str(), StgGrid + StgGrid);
     EXPECT_EQ(WriteGridText(MakeGrid(0, 0, 1, Rows).get()), StgGrid);
+    gridclip_test::ExpectSameGrid(*gridclip_test::ReadGridText(StgGrid),
+                                  *MakeGrid(0, 0, 1, Rows));  // and it reads back
     EXPECT_EQ(WriteCellByCell(&Header, Rows), StgGrid);
     EXPECT_EQ(WriteCellByCell(nullptr, Rows),
               std::string(Case.ChrBody).substr(Case.ChrBody[0] == ' ' ? 1 : 0));
