@@ -51,14 +51,6 @@ int RunShell(const std::string& StgCommand, long& LngMaxRssKib) {
   return WIFEXITED(IntRaw) ? WEXITSTATUS(IntRaw) : -1;
 }
 
-// The words that run a command as the ordinary user nobody, with the given supplementary
-// groups, when the tests run as root; none otherwise.
-std::string AsOrdinaryUser(const std::string& StgGroups = "") {
-  if (geteuid() != 0) return "";
-  return "setpriv --reuid=65534 --regid=65534 " +
-         (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
-}
-
 class GridclipCommand : public ::testing::Test {
  protected:
   void TearDown() override { ExpectNoTemporaries(); }
@@ -89,9 +81,24 @@ class GridclipCommand : public ::testing::Test {
     return Result;
   }
 
-  static std::string Command() {
+  std::string Command() const {
     const char* ChrWrapper = std::getenv("GRIDCLIP_COMMAND_WRAPPER");
-    return std::string(ChrWrapper != nullptr ? ChrWrapper : "") + " '" GRIDCLIP_COMMAND "'";
+    return std::string(ChrWrapper != nullptr ? ChrWrapper : "") + " '" + MbrStgCommand + "'";
+  }
+
+  // The words that run the command as the ordinary user nobody, with the given supplementary
+  // groups, when the tests run as root; none otherwise. The runs then take a copy of the
+  // command in the scratch folder (which the test opens to that user), as a checkout may lie
+  // in a folder only root may enter.
+  std::string AsOrdinaryUser(const std::string& StgGroups = "") {
+    if (geteuid() != 0) return "";
+    if (MbrStgCommand == GRIDCLIP_COMMAND) {
+      fs::copy_file(GRIDCLIP_COMMAND, Path("gridclip"), fs::copy_options::overwrite_existing);
+      fs::permissions(Path("gridclip"), fs::perms(0755));
+      MbrStgCommand = Path("gridclip");
+    }
+    return "setpriv --reuid=65534 --regid=65534 " +
+           (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
   }
 
   // A run leaves no spool or kept old file behind (hidden files beside the destinations).
@@ -113,6 +120,7 @@ class GridclipCommand : public ::testing::Test {
   }
 
   gridclip_test::TScratchFolder MbrScratch;
+  std::string MbrStgCommand = GRIDCLIP_COMMAND;
 };
 
 const std::string Usage = "Usage: gridclip source_file1 source_file2 dest_file1 dest_file2";
