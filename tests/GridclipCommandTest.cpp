@@ -101,6 +101,22 @@ class GridclipCommand : public ::testing::Test {
            (StgGroups.empty() ? std::string("--clear-groups ") : "--groups=" + StgGroups + " ");
   }
 
+  // Writes `StgScript` to `ChrScript` in the scratch folder and runs it there with sh, in a
+  // mount namespace of its own (a user namespace too when not root). False when the namespace
+  // cannot be had or the script ends with status 99 (its mount failed): the caller skips.
+  // A status other than 0 fails the test.
+  bool RanInMountNamespace(const char* ChrScript, const std::string& StgScript) {
+    WriteText(ChrScript, StgScript);
+    const std::string StgUnshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
+    long LngRss = 0;
+    const int IntStatus = RunShell("cd '" + MbrScratch.Path().string() + "' && " + StgUnshare +
+                                       " sh " + ChrScript + " 2>/dev/null",
+                                   LngRss);
+    if (IntStatus == 99 || IntStatus == 127 || IntStatus == 1) return false;
+    EXPECT_EQ(IntStatus, 0);
+    return true;
+  }
+
   // A run leaves no spool or kept old file behind (hidden files beside the destinations).
   void ExpectNoTemporaries() const {
     std::error_code Error;
@@ -597,18 +613,11 @@ TEST_F(GridclipCommand, FullDiskChangesNoFile) {
       Command() + " small/a.asc a.asc small/a.asc d1.asc > out1.txt\n" + Command() +
       " a.asc a.asc small/old.asc d2.asc > out2.txt\n" + "rm small/old.asc\n" + Command() +
       " a.asc a.asc small/new.asc d3.asc > out3.txt\n" + "cp -a small/. after/\n";
-  WriteText("full.sh", StgScript);
   fs::create_directory(Path("small"));
   fs::create_directory(Path("after"));
-  const std::string StgUnshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
-  long LngRss = 0;
-  const int IntStatus = RunShell(
-      "cd '" + MbrScratch.Path().string() + "' && " + StgUnshare + " sh full.sh 2>/dev/null",
-      LngRss);
-  if (IntStatus == 99 || IntStatus == 127 || IntStatus == 1) {
+  if (!RanInMountNamespace("full.sh", StgScript)) {
     GTEST_SKIP() << "no tmpfs can be mounted here (needs root or user namespaces)";
   }
-  ASSERT_EQ(IntStatus, 0);
   EXPECT_EQ(ReadFile(Path("out1.txt")), "Unable to write file small/a.asc");
   EXPECT_EQ(ReadFile(Path("out2.txt")), "Unable to write file small/old.asc");
   EXPECT_EQ(ReadFile(Path("out3.txt")), "Unable to write file small/new.asc");
@@ -695,16 +704,9 @@ TEST_F(GridclipCommand, FailedRenameRestoresEveryDestination) {
       " a.asc b.asc d1.asc d2.asc > out1.txt\n" + Command() +
       " a.asc b.asc new.asc d2.asc > out2.txt\n" + Command() +
       " a.asc b.asc c.asc new2.asc > out3.txt\n";
-  WriteText("rename.sh", StgScript);
-  const std::string StgUnshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
-  long LngRss = 0;
-  const int IntStatus = RunShell(
-      "cd '" + MbrScratch.Path().string() + "' && " + StgUnshare + " sh rename.sh 2>/dev/null",
-      LngRss);
-  if (IntStatus == 99 || IntStatus == 127 || IntStatus == 1) {
+  if (!RanInMountNamespace("rename.sh", StgScript)) {
     GTEST_SKIP() << "no bind mount can be made here (needs root or user namespaces)";
   }
-  ASSERT_EQ(IntStatus, 0);
   EXPECT_EQ(ReadFile(Path("out1.txt")), "Unable to write file d2.asc");
   EXPECT_EQ(ReadFile(Path("out2.txt")), "Unable to write file d2.asc");
   EXPECT_EQ(ReadFile(Path("out3.txt")), "Unable to write file c.prj");
